@@ -6,7 +6,7 @@ juce::Typeface::Ptr loadTypeface (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data) || data.getSize() == 0)
+    if (!file.loadFileAsData (data) || data.getSize() == 0)
         return nullptr;
 
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
@@ -21,10 +21,10 @@ juce::String ArtworkFonts::loadFrom (const juce::File& folder)
         juce::Typeface::Ptr* target;
     };
 
-    const Entry entries[] = { { "MontserratMedium.ttf", &mediumTypeface },
-                              { "MontserratBold.ttf", &boldTypeface },
-                              { "MontserratLight.ttf", &lightTypeface },
-                              { "JostBlack.ttf", &jostBlackTypeface } };
+    const Entry entries[] = {{"MontserratMedium.ttf", &mediumTypeface},
+                             {"MontserratBold.ttf", &boldTypeface},
+                             {"MontserratLight.ttf", &lightTypeface},
+                             {"JostBlack.ttf", &jostBlackTypeface}};
 
     for (const auto& entry : entries)
     {
@@ -49,7 +49,8 @@ juce::Font ArtworkFonts::fontFor (const juce::Typeface::Ptr& typeface, float hei
     return juce::Font (typeface).withHeight (heightPx);
 }
 
-juce::Path ArtworkFonts::centredText (const juce::String& text, const juce::Font& font, float tracking, float centreX, float baselineY)
+juce::Path ArtworkFonts::centredText (const juce::String& text, const juce::Font& font, float tracking, float centreX,
+                                      float baselineY)
 {
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (font.withExtraKerningFactor (tracking), text, 0.0f, baselineY);

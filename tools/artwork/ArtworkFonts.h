@@ -25,7 +25,8 @@ public:
         Centring the ink rather than the advance box keeps tracked captions optically centred under
         their knobs (extra letter spacing would otherwise push them to the left).
     */
-    static juce::Path centredText (const juce::String& text, const juce::Font& font, float tracking, float centreX, float baselineY);
+    static juce::Path centredText (const juce::String& text, const juce::Font& font, float tracking, float centreX,
+                                   float baselineY);
 
 private:
     static juce::Font fontFor (const juce::Typeface::Ptr& typeface, float heightPx);

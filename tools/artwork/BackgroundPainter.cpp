@@ -7,42 +7,33 @@ namespace
 {
 // Positions in window pixels, matching the editor's fixed layout.
 constexpr float bandHeight = 64.0f;
-const juce::Rectangle<float> logoArea { 32.0f, 0.0f, 128.0f, 64.0f };
-const juce::Rectangle<float> meterBounds { 560.0f, 128.0f, 48.0f, 272.0f };
+const juce::Rectangle<float> logoArea{32.0f, 0.0f, 128.0f, 64.0f};
+const juce::Rectangle<float> meterBounds{560.0f, 128.0f, 48.0f, 272.0f};
 
 struct KnobSpot
 {
     juce::Rectangle<float> bounds;
     const char* colourKey;
-    const char* caption;   // empty for the two filter knobs, which carry a curve symbol instead
-    int symbol;            // 0 none, 1 high-pass curve, 2 low-pass curve
+    const char* caption; // empty for the two filter knobs, which carry a curve symbol instead
+    int symbol;          // 0 none, 1 high-pass curve, 2 low-pass curve
 };
 
 const KnobSpot largeKnobs[] = {
-    { { 48.0f, 112.0f, 128.0f, 128.0f }, "pink", "FET", 0 },
-    { { 208.0f, 112.0f, 128.0f, 128.0f }, "red", "TUBE", 0 },
-    { { 368.0f, 112.0f, 128.0f, 128.0f }, "orange", "TAPE", 0 },
-    { { 48.0f, 304.0f, 128.0f, 128.0f }, "green", "PUNCH", 0 },
-    { { 208.0f, 304.0f, 128.0f, 128.0f }, "yellow", "QUOR", 0 },
-    { { 368.0f, 304.0f, 128.0f, 128.0f }, "blue", "WARMTH", 0 },
+    {{48.0f, 112.0f, 128.0f, 128.0f}, "pink", "FET", 0},     {{208.0f, 112.0f, 128.0f, 128.0f}, "red", "TUBE", 0},
+    {{368.0f, 112.0f, 128.0f, 128.0f}, "orange", "TAPE", 0}, {{48.0f, 304.0f, 128.0f, 128.0f}, "green", "PUNCH", 0},
+    {{208.0f, 304.0f, 128.0f, 128.0f}, "yellow", "QUOR", 0}, {{368.0f, 304.0f, 128.0f, 128.0f}, "blue", "WARMTH", 0},
 };
 
 const KnobSpot smallKnobs[] = {
-    { { 48.0f, 480.0f, 64.0f, 64.0f }, "black", "in", 0 },
-    { { 144.0f, 480.0f, 64.0f, 64.0f }, "black", "", 1 },
-    { { 240.0f, 480.0f, 64.0f, 64.0f }, "black", "depth", 0 },
-    { { 336.0f, 480.0f, 64.0f, 64.0f }, "black", "tone", 0 },
-    { { 432.0f, 480.0f, 64.0f, 64.0f }, "black", "", 2 },
-    { { 552.0f, 480.0f, 64.0f, 64.0f }, "white", "out", 0 },
+    {{48.0f, 480.0f, 64.0f, 64.0f}, "black", "in", 0},     {{144.0f, 480.0f, 64.0f, 64.0f}, "black", "", 1},
+    {{240.0f, 480.0f, 64.0f, 64.0f}, "black", "depth", 0}, {{336.0f, 480.0f, 64.0f, 64.0f}, "black", "tone", 0},
+    {{432.0f, 480.0f, 64.0f, 64.0f}, "black", "", 2},      {{552.0f, 480.0f, 64.0f, 64.0f}, "white", "out", 0},
 };
 
 // Where the top-bar buttons sit; kept free of texture and marks.
 const juce::Rectangle<float> topBarButtons[] = {
-    { 172.0f, 15.0f, 334.0f, 34.0f },
-    { 518.0f, 15.0f, 34.0f, 34.0f },
-    { 558.0f, 15.0f, 34.0f, 34.0f },
-    { 606.0f, 15.0f, 34.0f, 34.0f },
-    { 654.0f, 15.0f, 50.0f, 34.0f },
+    {172.0f, 15.0f, 334.0f, 34.0f}, {518.0f, 15.0f, 34.0f, 34.0f}, {558.0f, 15.0f, 34.0f, 34.0f},
+    {606.0f, 15.0f, 34.0f, 34.0f},  {654.0f, 15.0f, 50.0f, 34.0f},
 };
 
 // A rotary knob sweeps 0.6 of a turn either side of straight up.
@@ -50,7 +41,7 @@ constexpr float sweepRadians = juce::MathConstants<float>::pi * 0.8f;
 
 juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
 {
-    return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
+    return {centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle)};
 }
 
 juce::Path filterCurve (juce::Rectangle<float> box, bool highPass)
@@ -66,7 +57,7 @@ juce::Path filterCurve (juce::Rectangle<float> box, bool highPass)
     curve.cubicTo (left + 0.18f * w, top + 0.25f * h, left + 0.30f * w, top, left + 0.52f * w, top);
     curve.lineTo (left + w, top);
 
-    if (! highPass)
+    if (!highPass)
         curve.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f, box.getCentreX(), 0.0f));
 
     return curve;
@@ -125,7 +116,8 @@ void BackgroundPainter::drawBand (juce::Graphics& g, const SurfaceStyle& style) 
 {
     const auto width = (float) windowWidth;
 
-    g.setGradientFill (juce::ColourGradient (style.band.brighter (0.12f), 0.0f, 0.0f, style.band, 0.0f, bandHeight, false));
+    g.setGradientFill (
+        juce::ColourGradient (style.band.brighter (0.12f), 0.0f, 0.0f, style.band, 0.0f, bandHeight, false));
     g.fillRect (0.0f, 0.0f, width, bandHeight);
 
     // A soft shadow under the band lifts it off the surface.
@@ -154,10 +146,10 @@ void BackgroundPainter::drawLogo (juce::Graphics& g, const SurfaceStyle&) const
 
     const auto markCentre = juce::Point<float> (left + markRadius, centreY);
     juce::Path leftHalf, rightHalf;
-    leftHalf.addPieSegment (markCentre.x - markRadius, markCentre.y - markRadius - 0.5f * step, 2.0f * markRadius, 2.0f * markRadius,
-                            juce::MathConstants<float>::pi, juce::MathConstants<float>::twoPi, 0.0f);
-    rightHalf.addPieSegment (markCentre.x - markRadius + 1.6f, markCentre.y - markRadius + 0.5f * step, 2.0f * markRadius, 2.0f * markRadius,
-                             0.0f, juce::MathConstants<float>::pi, 0.0f);
+    leftHalf.addPieSegment (markCentre.x - markRadius, markCentre.y - markRadius - 0.5f * step, 2.0f * markRadius,
+                            2.0f * markRadius, juce::MathConstants<float>::pi, juce::MathConstants<float>::twoPi, 0.0f);
+    rightHalf.addPieSegment (markCentre.x - markRadius + 1.6f, markCentre.y - markRadius + 0.5f * step,
+                             2.0f * markRadius, 2.0f * markRadius, 0.0f, juce::MathConstants<float>::pi, 0.0f);
 
     g.setColour (juce::Colour (0xffecedf0));
     g.fillPath (leftHalf);
@@ -167,8 +159,9 @@ void BackgroundPainter::drawLogo (juce::Graphics& g, const SurfaceStyle&) const
     // The word sits on a baseline that centres its capitals on the band.
     const auto capHeight = wordPath.getBounds().getHeight();
     auto placed = wordPath;
-    placed.applyTransform (juce::AffineTransform::translation (left + 2.0f * markRadius + gap - placed.getBounds().getX(),
-                                                               centreY + 0.5f * capHeight - placed.getBounds().getBottom()));
+    placed.applyTransform (
+        juce::AffineTransform::translation (left + 2.0f * markRadius + gap - placed.getBounds().getX(),
+                                            centreY + 0.5f * capHeight - placed.getBounds().getBottom()));
     g.setColour (juce::Colour (0xffecedf0));
     g.fillPath (placed);
 }
@@ -192,8 +185,8 @@ void BackgroundPainter::drawKnobWells (juce::Graphics& g, const SurfaceStyle& st
 
         // A lit lower rim makes the disc read as a recess the knob sits in.
         const auto rimRadius = radius * 1.03f;
-        juce::ColourGradient rim (style.wellRim.withAlpha (0.0f), centre.x, centre.y - rimRadius * 0.2f,
-                                  style.wellRim, centre.x, centre.y + rimRadius, false);
+        juce::ColourGradient rim (style.wellRim.withAlpha (0.0f), centre.x, centre.y - rimRadius * 0.2f, style.wellRim,
+                                  centre.x, centre.y + rimRadius, false);
         g.setGradientFill (rim);
         g.drawEllipse (juce::Rectangle<float> (2.0f * rimRadius, 2.0f * rimRadius).withCentre (centre), 0.75f);
     };
@@ -220,7 +213,8 @@ void BackgroundPainter::drawMeterWell (juce::Graphics& g, const SurfaceStyle& st
 
 void BackgroundPainter::drawTicks (juce::Graphics& g, const SurfaceStyle& style) const
 {
-    auto drawScale = [&] (juce::Rectangle<float> knob, int count, float gap, float minorLength, float majorLength, float thickness)
+    auto drawScale =
+        [&] (juce::Rectangle<float> knob, int count, float gap, float minorLength, float majorLength, float thickness)
     {
         const auto centre = knob.getCentre();
         const auto inner = 0.5f * knob.getWidth() + gap;
@@ -233,7 +227,8 @@ void BackgroundPainter::drawTicks (juce::Graphics& g, const SurfaceStyle& style)
             const auto length = isMajor ? majorLength : minorLength;
 
             g.setColour (isMajor ? style.print : style.printFaint);
-            g.drawLine (juce::Line<float> (onCircle (centre, inner, angle), onCircle (centre, inner + length, angle)), thickness);
+            g.drawLine (juce::Line<float> (onCircle (centre, inner, angle), onCircle (centre, inner + length, angle)),
+                        thickness);
         }
     };
 
@@ -250,7 +245,8 @@ void BackgroundPainter::drawKnobCaptions (juce::Graphics& g, const SurfaceStyle&
     {
         const auto& face = KnobFace::forKey (knob.colourKey);
         g.setColour (style.lightSurface ? face.captionOnLight : face.captionOnDark);
-        g.fillPath (ArtworkFonts::centredText (knob.caption, fonts.bold (15.0f), 0.16f, knob.bounds.getCentreX(), knob.bounds.getBottom() + 24.0f));
+        g.fillPath (ArtworkFonts::centredText (knob.caption, fonts.bold (15.0f), 0.16f, knob.bounds.getCentreX(),
+                                               knob.bounds.getBottom() + 24.0f));
     }
 
     const auto smallFont = fonts.medium (13.0f);
@@ -261,13 +257,15 @@ void BackgroundPainter::drawKnobCaptions (juce::Graphics& g, const SurfaceStyle&
 
         if (knob.symbol != 0)
         {
-            const auto box = juce::Rectangle<float> (22.0f, 9.0f).withCentre ({ knob.bounds.getCentreX(), knob.bounds.getBottom() + 15.0f });
+            const auto box = juce::Rectangle<float> (22.0f, 9.0f)
+                                 .withCentre ({knob.bounds.getCentreX(), knob.bounds.getBottom() + 15.0f});
             g.strokePath (filterCurve (box, knob.symbol == 1),
                           juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
         else
         {
-            g.fillPath (ArtworkFonts::centredText (knob.caption, smallFont, 0.06f, knob.bounds.getCentreX(), knob.bounds.getBottom() + 19.0f));
+            g.fillPath (ArtworkFonts::centredText (knob.caption, smallFont, 0.06f, knob.bounds.getCentreX(),
+                                                   knob.bounds.getBottom() + 19.0f));
         }
     }
 }
@@ -279,7 +277,8 @@ void BackgroundPainter::drawMeterFrame (juce::Graphics& g, const SurfaceStyle& s
     g.drawRoundedRectangle (frame, 6.0f, 1.0f);
 
     g.setColour (style.print);
-    g.fillPath (ArtworkFonts::centredText ("OUT", fonts.bold (11.0f), 0.22f, meterBounds.getCentreX(), frame.getBottom() + 16.0f));
+    g.fillPath (ArtworkFonts::centredText ("OUT", fonts.bold (11.0f), 0.22f, meterBounds.getCentreX(),
+                                           frame.getBottom() + 16.0f));
 }
 
 void BackgroundPainter::drawProductName (juce::Graphics& g, const SurfaceStyle& style) const

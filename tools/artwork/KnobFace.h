@@ -13,10 +13,10 @@ struct KnobFace
 {
     const char* colourKey;
     const char* fileName;
-    juce::Colour face;             // the cap's main colour
-    juce::Colour indicator;        // the pointer line, chosen to stand out on the face
-    juce::Colour captionOnDark;    // caption colour on the two dark surfaces
-    juce::Colour captionOnLight;   // a deeper shade for the light surface, where the face colour is too pale to read
+    juce::Colour face;           // the cap's main colour
+    juce::Colour indicator;      // the pointer line, chosen to stand out on the face
+    juce::Colour captionOnDark;  // caption colour on the two dark surfaces
+    juce::Colour captionOnLight; // a deeper shade for the light surface, where the face colour is too pale to read
 
     /** The eight faces, in the order the resource table lists them. */
     static const std::array<KnobFace, 8>& all();

@@ -79,7 +79,8 @@ juce::Image KnobPainter::render (const KnobFace& face)
     const auto pointerBottom = centre.y - capRadius * 0.56f; // clear of the value read-out in the middle
     const auto pointerWidth = 9.0f;
     juce::Path pointer;
-    pointer.addRoundedRectangle (centre.x - 0.5f * pointerWidth, pointerTop, pointerWidth, pointerBottom - pointerTop, 0.5f * pointerWidth);
+    pointer.addRoundedRectangle (centre.x - 0.5f * pointerWidth, pointerTop, pointerWidth, pointerBottom - pointerTop,
+                                 0.5f * pointerWidth);
 
     g.setColour ((isLight ? juce::Colours::white : juce::Colours::black).withAlpha (0.25f));
     g.strokePath (pointer, juce::PathStrokeType (3.0f));

@@ -23,12 +23,12 @@ bool writePng (const juce::Image& image, const juce::File& target)
     {
         juce::FileOutputStream stream (temporary.getFile());
 
-        if (! stream.openedOk())
+        if (!stream.openedOk())
             return false;
 
         juce::PNGImageFormat png;
 
-        if (! png.writeImageToStream (image, stream))
+        if (!png.writeImageToStream (image, stream))
             return false;
     }
 
@@ -46,7 +46,7 @@ int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juceSystems;
 
-    const auto sourceTree = juce::File (QUORVEL_ARTWORK_SOURCE_DIR);
+    const auto sourceTree = juce::File (QUORVEL_SOURCE_DIR);
     auto outputFolder = sourceTree.getChildFile ("resources/images");
     auto fontFolder = sourceTree.getChildFile ("resources/fonts");
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
@@ -69,32 +69,33 @@ int main (int argc, char* argv[])
     if (fontError.isNotEmpty())
         return fail (fontError);
 
-    if (! outputFolder.createDirectory())
+    if (!outputFolder.createDirectory())
         return fail ("cannot create " + outputFolder.getFullPathName());
 
     auto save = [&] (const juce::Image& image, const char* fileName)
     {
         const auto target = outputFolder.getChildFile (fileName);
 
-        if (! writePng (image, target))
+        if (!writePng (image, target))
             return false;
 
-        std::cout << fileName << "  " << image.getWidth() << " x " << image.getHeight() << "  " << target.getSize() << " bytes" << std::endl;
+        std::cout << fileName << "  " << image.getWidth() << " x " << image.getHeight() << "  " << target.getSize()
+                  << " bytes" << std::endl;
         return true;
     };
 
     const BackgroundPainter backgrounds (fonts);
 
-    for (auto kind : { SurfaceStyle::Kind::quor, SurfaceStyle::Kind::quorter, SurfaceStyle::Kind::clean })
+    for (auto kind : {SurfaceStyle::Kind::quor, SurfaceStyle::Kind::quorter, SurfaceStyle::Kind::clean})
     {
         const auto style = SurfaceStyle::forKind (kind);
 
-        if (! save (backgrounds.render (style), style.fileName))
+        if (!save (backgrounds.render (style), style.fileName))
             return fail ("cannot write " + outputFolder.getChildFile (style.fileName).getFullPathName());
     }
 
     for (const auto& face : KnobFace::all())
-        if (! save (KnobPainter::render (face), face.fileName))
+        if (!save (KnobPainter::render (face), face.fileName))
             return fail ("cannot write " + outputFolder.getChildFile (face.fileName).getFullPathName());
 
     return 0;

@@ -11,10 +11,7 @@ float smoothStep (float edge0, float edge1, float x) noexcept
     return t * t * (3.0f - 2.0f * t);
 }
 
-juce::uint8 toByte (float value) noexcept
-{
-    return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (value));
-}
+juce::uint8 toByte (float value) noexcept { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (value)); }
 
 constexpr std::uint32_t grainSeed = 0x51a7e001u;
 constexpr std::uint32_t mottleSeed = 0x51a7e002u;
@@ -68,16 +65,17 @@ void SurfaceTexture::paintSurface (juce::Image& image, const SurfaceStyle& style
                 lift += 0.35f * style.mottle * 2.0f * (streakNoise.fractal (u * 3.0f, v * 220.0f, 2) - 0.5f);
             }
 
-            pixels.setPixelColour (x, y, juce::Colour (toByte ((float) base.getRed() * shade + lift),
-                                                       toByte ((float) base.getGreen() * shade + lift),
-                                                       toByte ((float) base.getBlue() * shade + lift)));
+            pixels.setPixelColour (x, y,
+                                   juce::Colour (toByte ((float) base.getRed() * shade + lift),
+                                                 toByte ((float) base.getGreen() * shade + lift),
+                                                 toByte ((float) base.getBlue() * shade + lift)));
         }
     }
 }
 
 void SurfaceTexture::wearPrint (juce::Image& printLayer, const SurfaceStyle& style)
 {
-    if (! style.worn)
+    if (!style.worn)
         return;
 
     const ValueNoise inkNoise (inkSeed);
@@ -99,15 +97,17 @@ void SurfaceTexture::wearPrint (juce::Image& printLayer, const SurfaceStyle& sty
 
             // Broad rubbing thins the ink gently; a finer pattern takes out small flecks.
             const auto broad = 0.82f + 0.18f * smoothStep (0.30f, 0.62f, inkNoise.fractal (u * 9.0f, v * 9.0f, 3));
-            const auto flecks = 0.50f + 0.50f * smoothStep (0.32f, 0.46f, inkNoise.fractal (u * 140.0f + 40.0f, v * 140.0f, 2));
+            const auto flecks =
+                0.50f + 0.50f * smoothStep (0.32f, 0.46f, inkNoise.fractal (u * 140.0f + 40.0f, v * 140.0f, 2));
             pixels.setPixelColour (x, y, colour.withMultipliedAlpha (broad * flecks));
         }
     }
 }
 
-void SurfaceTexture::scatterDust (juce::Image& image, const SurfaceStyle& style, const juce::RectangleList<float>& keepClear)
+void SurfaceTexture::scatterDust (juce::Image& image, const SurfaceStyle& style,
+                                  const juce::RectangleList<float>& keepClear)
 {
-    if (! style.worn)
+    if (!style.worn)
         return;
 
     ArtworkRandom random (dustSeed);
@@ -151,7 +151,8 @@ void SurfaceTexture::scatterDust (juce::Image& image, const SurfaceStyle& style,
         const auto start = juce::Point<float> (random.between (0.0f, width), random.between (0.0f, height));
         const auto isScratch = random.nextFloat() < 0.45f;
         const auto length = isScratch ? random.between (40.0f, 260.0f) : random.between (8.0f, 40.0f);
-        const auto angle = isScratch ? random.between (-0.35f, 0.35f) + (random.nextFloat() < 0.5f ? 0.0f : juce::MathConstants<float>::pi * 0.5f)
+        const auto angle = isScratch ? random.between (-0.35f, 0.35f) +
+                                           (random.nextFloat() < 0.5f ? 0.0f : juce::MathConstants<float>::pi * 0.5f)
                                      : random.between (0.0f, juce::MathConstants<float>::twoPi);
         const auto bend = random.between (-0.25f, 0.25f) * length;
 
@@ -165,7 +166,8 @@ void SurfaceTexture::scatterDust (juce::Image& image, const SurfaceStyle& style,
         stroke.quadraticTo (control, end);
 
         g.setColour (dustColour.withAlpha (isScratch ? random.between (0.04f, 0.11f) : random.between (0.10f, 0.28f)));
-        g.strokePath (stroke, juce::PathStrokeType (isScratch ? random.between (0.6f, 1.1f) : random.between (0.8f, 1.4f),
-                                                    juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (stroke,
+                      juce::PathStrokeType (isScratch ? random.between (0.6f, 1.1f) : random.between (0.8f, 1.4f),
+                                            juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }

@@ -21,5 +21,6 @@ public:
     /** Scatters dust specks, fibres and fine scratches over the image, away from the areas in
         `keepClear` (in image pixels), where controls are drawn on top. Does nothing for styles that
         are not worn. */
-    static void scatterDust (juce::Image& image, const SurfaceStyle& style, const juce::RectangleList<float>& keepClear);
+    static void scatterDust (juce::Image& image, const SurfaceStyle& style,
+                             const juce::RectangleList<float>& keepClear);
 };
