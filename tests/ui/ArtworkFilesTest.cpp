@@ -17,20 +17,18 @@ constexpr int windowWidth = 752;
 constexpr int windowHeight = 608;
 constexpr int backgroundScale = 2;
 
-const char* const backgroundFiles[] = { "QUOR_BG.png", "QUOR_BG_QUORTER.png", "QUOR_BG_CLEAN.png" };
+const char* const backgroundFiles[] = {"QUOR_BG.png", "QUOR_BG_QUORTER.png", "QUOR_BG_CLEAN.png"};
 
-const char* const knobFiles[] = { "QUOR_Knob_Pink.png", "QUOR_Knob_Red.png", "QUOR_Knob_Orange.png", "QUOR_Knob_Green.png",
-                                  "QUOR_Knob_Yellow.png", "QUOR_Knob_Blue.png", "QUOR_Knob_Black.png", "QUOR_Knob_White.png" };
+const char* const knobFiles[] = {"QUOR_Knob_Pink.png",  "QUOR_Knob_Red.png",    "QUOR_Knob_Orange.png",
+                                 "QUOR_Knob_Green.png", "QUOR_Knob_Yellow.png", "QUOR_Knob_Blue.png",
+                                 "QUOR_Knob_Black.png", "QUOR_Knob_White.png"};
 
 juce::File imageFile (const char* name)
 {
     return juce::File (QUORVEL_SOURCE_DIR).getChildFile ("resources/images").getChildFile (name);
 }
 
-juce::Image loadImage (const char* name)
-{
-    return juce::ImageFileFormat::loadFrom (imageFile (name));
-}
+juce::Image loadImage (const char* name) { return juce::ImageFileFormat::loadFrom (imageFile (name)); }
 
 float luminance (juce::Colour colour)
 {
@@ -38,10 +36,7 @@ float luminance (juce::Colour colour)
 }
 
 /** A window-pixel rectangle as image pixels of a background. */
-juce::Rectangle<int> inBackground (juce::Rectangle<int> windowArea)
-{
-    return windowArea * backgroundScale;
-}
+juce::Rectangle<int> inBackground (juce::Rectangle<int> windowArea) { return windowArea * backgroundScale; }
 
 // A pixel is ink when its brightness differs from the area's median, which is the surface as
 // long as the print covers less than half the area, by more than texture or dust ever do.
@@ -101,7 +96,7 @@ juce::Colour meanInkColour (const juce::Image& image, juce::Rectangle<int> area)
     {
         for (int x = area.getX(); x < area.getRight(); ++x, ++index)
         {
-            if (! mask[index])
+            if (!mask[index])
                 continue;
 
             const auto colour = image.getPixelAt (x, y);
@@ -126,7 +121,7 @@ float meanLuminance (const juce::Image& image, juce::Rectangle<int> area)
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            sum += luminance (pixels.getPixelColour (x, y));
+            sum += (double) luminance (pixels.getPixelColour (x, y));
 
     return (float) (sum / (double) (area.getWidth() * area.getHeight()));
 }
@@ -142,36 +137,36 @@ struct PrintedMark
 {
     const char* what;
     juce::Rectangle<int> area;
-    bool darkOnLightSurface;   // false for the coloured knob captions, which keep their hue
+    bool darkOnLightSurface; // false for the coloured knob captions, which keep their hue
 };
 
 const PrintedMark printedMarks[] = {
-    { "FET", { 64, 248, 96, 20 }, false },
-    { "TUBE", { 224, 248, 96, 20 }, false },
-    { "TAPE", { 384, 248, 96, 20 }, false },
-    { "PUNCH", { 64, 440, 96, 20 }, false },
-    { "QUOR", { 224, 440, 96, 20 }, false },
-    { "WARMTH", { 384, 440, 96, 20 }, false },
-    { "in", { 56, 550, 48, 16 }, true },
-    { "high-pass curve", { 152, 550, 48, 16 }, true },
-    { "depth", { 248, 550, 48, 16 }, true },
-    { "tone", { 344, 550, 48, 16 }, true },
-    { "low-pass curve", { 440, 550, 48, 16 }, true },
-    { "out", { 560, 550, 48, 16 }, true },
-    { "meter caption OUT", { 560, 408, 48, 18 }, true },
-    { "product name", { 708, 412, 38, 188 }, true },
+    {"FET", {64, 248, 96, 20}, false},
+    {"TUBE", {224, 248, 96, 20}, false},
+    {"TAPE", {384, 248, 96, 20}, false},
+    {"PUNCH", {64, 440, 96, 20}, false},
+    {"QUOR", {224, 440, 96, 20}, false},
+    {"WARMTH", {384, 440, 96, 20}, false},
+    {"in", {56, 550, 48, 16}, true},
+    {"high-pass curve", {152, 550, 48, 16}, true},
+    {"depth", {248, 550, 48, 16}, true},
+    {"tone", {344, 550, 48, 16}, true},
+    {"low-pass curve", {440, 550, 48, 16}, true},
+    {"out", {560, 550, 48, 16}, true},
+    {"meter caption OUT", {560, 408, 48, 18}, true},
+    {"product name", {708, 412, 38, 188}, true},
 };
 
 // The caption under each large knob (the first six marks above) takes the colour of that knob's face.
-const char* const captionedKnobFiles[] = { "QUOR_Knob_Pink.png",  "QUOR_Knob_Red.png",    "QUOR_Knob_Orange.png",
-                                           "QUOR_Knob_Green.png", "QUOR_Knob_Yellow.png", "QUOR_Knob_Blue.png" };
+const char* const captionedKnobFiles[] = {"QUOR_Knob_Pink.png",  "QUOR_Knob_Red.png",    "QUOR_Knob_Orange.png",
+                                          "QUOR_Knob_Green.png", "QUOR_Knob_Yellow.png", "QUOR_Knob_Blue.png"};
 
 // Where the top-bar buttons sit on the band.
-const juce::Rectangle<int> topBarButtons[] = { { 172, 15, 334, 34 }, { 518, 15, 34, 34 }, { 558, 15, 34, 34 },
-                                               { 606, 15, 34, 34 }, { 654, 15, 50, 34 } };
+const juce::Rectangle<int> topBarButtons[] = {
+    {172, 15, 334, 34}, {518, 15, 34, 34}, {558, 15, 34, 34}, {606, 15, 34, 34}, {654, 15, 50, 34}};
 
-const juce::Rectangle<int> logoArea { 32, 0, 128, 64 };
-const juce::Rectangle<int> bareSurface { 624, 84, 64, 32 };
+const juce::Rectangle<int> logoArea{32, 0, 128, 64};
+const juce::Rectangle<int> bareSurface{624, 84, 64, 32};
 
 } // namespace
 
@@ -205,12 +200,13 @@ TEST (ArtworkFiles, KnobFacesAreSquareRoundAndOpaqueInside)
         ASSERT_TRUE (image.hasAlphaChannel());
 
         const auto size = image.getWidth();
-        const auto corner = size / 8;   // well outside the inscribed circle
+        const auto corner = size / 8; // well outside the inscribed circle
         int visibleCornerPixels = 0;
 
         for (int y = 0; y < corner; ++y)
             for (int x = 0; x < corner; ++x)
-                for (auto [px, py] : { std::pair (x, y), std::pair (size - 1 - x, y), std::pair (x, size - 1 - y), std::pair (size - 1 - x, size - 1 - y) })
+                for (auto [px, py] : {std::pair (x, y), std::pair (size - 1 - x, y), std::pair (x, size - 1 - y),
+                                      std::pair (size - 1 - x, size - 1 - y)})
                     visibleCornerPixels += image.getPixelAt (px, py).getAlpha() != 0 ? 1 : 0;
 
         EXPECT_EQ (visibleCornerPixels, 0);
@@ -277,7 +273,7 @@ TEST (ArtworkFiles, BackgroundsPrintTheSameShapes)
     const auto reference = loadImage (backgroundFiles[0]);
     ASSERT_TRUE (reference.isValid());
 
-    for (const auto* name : { backgroundFiles[1], backgroundFiles[2] })
+    for (const auto* name : {backgroundFiles[1], backgroundFiles[2]})
     {
         SCOPED_TRACE (name);
         const auto other = loadImage (name);
@@ -326,7 +322,10 @@ TEST (ArtworkFiles, BackgroundsDifferInSurface)
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                sum += std::pow (luminance (image.getPixelAt (x, y)) - mean, 2.0f);
+            {
+                const auto deviation = (double) (luminance (image.getPixelAt (x, y)) - mean);
+                sum += deviation * deviation;
+            }
 
         return (float) std::sqrt (sum / (double) (area.getWidth() * area.getHeight()));
     };
@@ -345,10 +344,10 @@ TEST (ArtworkFiles, CaptionsAreDarkOnTheLightSurfaceAndLightOnTheDarkOnes)
 
         for (const auto& mark : printedMarks)
         {
-            if (! mark.darkOnLightSurface)
+            if (!mark.darkOnLightSurface)
                 continue;
 
-            EXPECT_EQ (inkMask (image, inBackground (mark.area)).lighterThanSurface, ! isLight) << mark.what;
+            EXPECT_EQ (inkMask (image, inBackground (mark.area)).lighterThanSurface, !isLight) << mark.what;
         }
     }
 }
@@ -371,8 +370,8 @@ TEST (ArtworkFiles, KnobCaptionsTakeTheColourOfTheirKnob)
             const auto face = knob.getPixelAt (knob.getWidth() / 2, knob.getHeight() * 7 / 10);
             const auto ink = meanInkColour (background, inBackground (caption.area));
 
-            EXPECT_LT (hueDistance (face, ink), 0.05f)
-                << caption.what << ": face " << face.toDisplayString (false) << ", caption " << ink.toDisplayString (false);
+            EXPECT_LT (hueDistance (face, ink), 0.05f) << caption.what << ": face " << face.toDisplayString (false)
+                                                       << ", caption " << ink.toDisplayString (false);
             EXPECT_GT (ink.getSaturation(), 0.3f) << caption.what;
         }
     }
