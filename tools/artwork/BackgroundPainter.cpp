@@ -10,24 +10,38 @@ constexpr float bandHeight = 64.0f;
 const juce::Rectangle<float> logoArea{32.0f, 0.0f, 128.0f, 64.0f};
 const juce::Rectangle<float> meterBounds{560.0f, 128.0f, 48.0f, 272.0f};
 
+// The two filter knobs are captioned with a curve instead of a word.
+enum class Symbol
+{
+    none,
+    highPass,
+    lowPass
+};
+
 struct KnobSpot
 {
     juce::Rectangle<float> bounds;
     const char* colourKey;
-    const char* caption; // empty for the two filter knobs, which carry a curve symbol instead
-    int symbol;          // 0 none, 1 high-pass curve, 2 low-pass curve
+    const char* caption;
+    Symbol symbol;
 };
 
 const KnobSpot largeKnobs[] = {
-    {{48.0f, 112.0f, 128.0f, 128.0f}, "pink", "FET", 0},     {{208.0f, 112.0f, 128.0f, 128.0f}, "red", "TUBE", 0},
-    {{368.0f, 112.0f, 128.0f, 128.0f}, "orange", "TAPE", 0}, {{48.0f, 304.0f, 128.0f, 128.0f}, "green", "PUNCH", 0},
-    {{208.0f, 304.0f, 128.0f, 128.0f}, "yellow", "QUOR", 0}, {{368.0f, 304.0f, 128.0f, 128.0f}, "blue", "WARMTH", 0},
+    {{48.0f, 112.0f, 128.0f, 128.0f}, "pink", "FET", Symbol::none},
+    {{208.0f, 112.0f, 128.0f, 128.0f}, "red", "TUBE", Symbol::none},
+    {{368.0f, 112.0f, 128.0f, 128.0f}, "orange", "TAPE", Symbol::none},
+    {{48.0f, 304.0f, 128.0f, 128.0f}, "green", "PUNCH", Symbol::none},
+    {{208.0f, 304.0f, 128.0f, 128.0f}, "yellow", "QUOR", Symbol::none},
+    {{368.0f, 304.0f, 128.0f, 128.0f}, "blue", "WARMTH", Symbol::none},
 };
 
 const KnobSpot smallKnobs[] = {
-    {{48.0f, 480.0f, 64.0f, 64.0f}, "black", "in", 0},     {{144.0f, 480.0f, 64.0f, 64.0f}, "black", "", 1},
-    {{240.0f, 480.0f, 64.0f, 64.0f}, "black", "depth", 0}, {{336.0f, 480.0f, 64.0f, 64.0f}, "black", "tone", 0},
-    {{432.0f, 480.0f, 64.0f, 64.0f}, "black", "", 2},      {{552.0f, 480.0f, 64.0f, 64.0f}, "white", "out", 0},
+    {{48.0f, 480.0f, 64.0f, 64.0f}, "black", "in", Symbol::none},
+    {{144.0f, 480.0f, 64.0f, 64.0f}, "black", "", Symbol::highPass},
+    {{240.0f, 480.0f, 64.0f, 64.0f}, "black", "depth", Symbol::none},
+    {{336.0f, 480.0f, 64.0f, 64.0f}, "black", "tone", Symbol::none},
+    {{432.0f, 480.0f, 64.0f, 64.0f}, "black", "", Symbol::lowPass},
+    {{552.0f, 480.0f, 64.0f, 64.0f}, "white", "out", Symbol::none},
 };
 
 // Where the top-bar buttons sit; kept free of texture and marks.
@@ -36,7 +50,7 @@ const juce::Rectangle<float> topBarButtons[] = {
     {606.0f, 15.0f, 34.0f, 34.0f},  {654.0f, 15.0f, 50.0f, 34.0f},
 };
 
-// A rotary knob sweeps 0.6 of a turn either side of straight up.
+// A rotary knob sweeps 144 degrees either side of straight up (JUCE's default rotary range).
 constexpr float sweepRadians = juce::MathConstants<float>::pi * 0.8f;
 
 juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
@@ -255,11 +269,11 @@ void BackgroundPainter::drawKnobCaptions (juce::Graphics& g, const SurfaceStyle&
     {
         g.setColour (style.print);
 
-        if (knob.symbol != 0)
+        if (knob.symbol != Symbol::none)
         {
             const auto box = juce::Rectangle<float> (22.0f, 9.0f)
                                  .withCentre ({knob.bounds.getCentreX(), knob.bounds.getBottom() + 15.0f});
-            g.strokePath (filterCurve (box, knob.symbol == 1),
+            g.strokePath (filterCurve (box, knob.symbol == Symbol::highPass),
                           juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
         else
