@@ -2,10 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-/** The repository's resources/ folder, whose files the embedded assets are made from.
-    QUORVEL_RESOURCES_DIR is set by the build for the test executable.
-*/
+/** The repository's resources/ folder, whose files the embedded assets are made from. */
 inline juce::File getResourcesFolder()
 {
-    return juce::File (QUORVEL_RESOURCES_DIR);
+    return juce::File (QUORVEL_SOURCE_DIR).getChildFile ("resources");
 }

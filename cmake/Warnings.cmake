@@ -1,0 +1,17 @@
+# Strict warnings for our own sources only; JUCE's module sources keep their own settings.
+set (QUORVEL_WARNING_FLAGS
+     -Wall -Wextra -Wpedantic -Werror
+     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
+     -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2
+     -Wno-missing-field-initializers)
+
+# Applies the flags to the given source files, leaving the target's other sources alone.
+function (quorvel_strict_warnings)
+    set_source_files_properties (${ARGN} PROPERTIES COMPILE_OPTIONS "${QUORVEL_WARNING_FLAGS}")
+endfunction()
+
+# Sources of a target that include JUCE headers see them as system headers, so JUCE's own
+# warnings do not break our -Werror build.
+function (quorvel_juce_as_system target)
+    target_include_directories (${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
+endfunction()

@@ -1,0 +1,155 @@
+#include "engine/HalQuorvelAudioProcessor.h"
+#include "engine/BlockSplitter.h"
+#include "engine/ParameterLayout.h"
+
+HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, nullptr, "QuorvelParamsV2", createParameterLayout())
+{
+    parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
+
+    for (auto& level : outputPeakDb)
+        level.store (silentLevelDb);
+
+    cacheParameterPointers();
+
+    for (const auto* id : ParameterIds::tracked)
+    {
+        trackedParameterIndex[id] = (int) trackedParameterIds.size();
+        trackedParameterIds.emplace_back (id);
+    }
+
+    for (const auto& id : trackedParameterIds)
+        parameterState.addParameterListener (id, this);
+}
+
+HalQuorvelAudioProcessor::~HalQuorvelAudioProcessor()
+{
+    cancelPendingUpdate();
+    updatePending.store (false);
+
+    for (const auto& id : trackedParameterIds)
+        parameterState.removeParameterListener (id, this);
+}
+
+//==============================================================================
+const juce::String HalQuorvelAudioProcessor::getName() const { return "Quorvel"; }
+
+void HalQuorvelAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+{
+    maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+}
+
+void HalQuorvelAudioProcessor::releaseResources() {}
+
+void HalQuorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // Before the first prepareToPlay nothing is sized for rendering: the block passes through
+    // untouched rather than being processed with empty state.
+    if (maxBlockSize <= 0)
+        return;
+
+    renderInPieces (buffer, maxBlockSize, [this] (juce::AudioBuffer<float>& piece) { renderBlock (piece); });
+}
+
+void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>&) {}
+
+double HalQuorvelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool HalQuorvelAudioProcessor::acceptsMidi() const { return false; }
+bool HalQuorvelAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* HalQuorvelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool HalQuorvelAudioProcessor::hasEditor() const { return true; }
+int HalQuorvelAudioProcessor::getNumPrograms() { return 1; }
+int HalQuorvelAudioProcessor::getCurrentProgram() { return 0; }
+void HalQuorvelAudioProcessor::setCurrentProgram (int) {}
+const juce::String HalQuorvelAudioProcessor::getProgramName (int) { return {}; }
+void HalQuorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void HalQuorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameterState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameterState.state.getType()))
+            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto numOutputChannels = output.size();
+
+    return (numOutputChannels == 1 || numOutputChannels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void HalQuorvelAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+void HalQuorvelAudioProcessor::handleAsyncUpdate()
+{
+    if (updatePending.exchange (false))
+        sendChangeMessage();
+}
+
+void HalQuorvelAudioProcessor::notifyStateChanged()
+{
+    auto expected = false;
+
+    if (updatePending.compare_exchange_strong (expected, true))
+        triggerAsyncUpdate();
+}
+
+void HalQuorvelAudioProcessor::notifyDirtyStateChanged()
+{
+    ++presetChangeCounter;
+    notifyStateChanged();
+}
+
+void HalQuorvelAudioProcessor::notifyFeatureStateChanged()
+{
+    ++featureChangeCounter;
+    notifyStateChanged();
+}
+
+void HalQuorvelAudioProcessor::setV3Enabled (bool on)
+{
+    if (v3Enabled.exchange (on) != on)
+        notifyFeatureStateChanged();
+}
+
+void HalQuorvelAudioProcessor::setV3Amount (float amount)
+{
+    // A NaN from a text field or a host would otherwise reach the texture stage unclamped.
+    const auto safeAmount = std::isnan (amount) ? 0.0f : juce::jlimit (0.0f, 5.0f, amount);
+    v3Amount.store (safeAmount, std::memory_order_relaxed);
+}
+
+float HalQuorvelAudioProcessor::getOutputPeakDb (int channel) const
+{
+    return outputPeakDb[(size_t) juce::jlimit (0, 1, channel)].load();
+}
+
+void HalQuorvelAudioProcessor::cacheParameterPointers()
+{
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+        rawParameterValues[i] = parameterState.getRawParameterValue (ParameterIds::all[i]);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new HalQuorvelAudioProcessor();
+}

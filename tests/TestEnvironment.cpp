@@ -1,0 +1,44 @@
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+
+namespace
+{
+juce::String readEnvironment (const char* name)
+{
+    const auto* value = std::getenv (name);
+    return value != nullptr ? juce::String (value) : juce::String();
+}
+
+void writeEnvironment (const char* name, const juce::String& value)
+{
+    if (value.isEmpty())
+        ::unsetenv (name);
+    else
+        ::setenv (name, value.toRawUTF8(), 1);
+}
+} // namespace
+
+TemporaryApplicationDataFolder::TemporaryApplicationDataFolder()
+    : previousHome (readEnvironment ("HOME")), previousConfigHome (readEnvironment ("XDG_CONFIG_HOME"))
+{
+    home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+               .getNonexistentChildFile ("quorvel-test-home", {}, false);
+    home.createDirectory();
+    home.getChildFile (".config").createDirectory();
+
+    writeEnvironment ("HOME", home.getFullPathName());
+    writeEnvironment ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName());
+}
+
+TemporaryApplicationDataFolder::~TemporaryApplicationDataFolder()
+{
+    writeEnvironment ("HOME", previousHome);
+    writeEnvironment ("XDG_CONFIG_HOME", previousConfigHome);
+    home.deleteRecursively();
+}
+
+juce::File TemporaryApplicationDataFolder::getApplicationDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
