@@ -16,13 +16,13 @@
 */
 namespace BinaryData
 {
-    using namespace GeneratedBinaryData;
+using namespace GeneratedBinaryData;
 
-    /** Returns the bytes of the asset whose identifier is exactly resourceNameUTF8 and sets
-        dataSizeInBytes to their count; for any other name (null and empty included) returns
-        nullptr and sets dataSizeInBytes to 0.
+/** Returns the bytes of the asset whose identifier is exactly resourceNameUTF8 and sets
+    dataSizeInBytes to their count; for any other name (null and empty included) returns
+    nullptr and sets dataSizeInBytes to 0.
 
-        The arrays are constant and live as long as the library is loaded.
-    */
-    const char* getNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes);
+    The arrays are constant and live as long as the library is loaded.
+*/
+const char* getNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes);
 } // namespace BinaryData
