@@ -106,28 +106,30 @@ TEST (TextureNoise, EveryRowIsASmoothZeroMeanWaveformPeakingAtOne)
 TEST (TextureNoise, RowsKeepNinetyPercentOfTheirEnergyInTheLowHarmonics)
 {
     constexpr auto pi = 3.14159265358979323846;
+    constexpr auto n = textureNoiseLength;
 
     for (int r = 0; r < textureNoiseRows; ++r)
     {
         const auto& row = textureNoiseTable[(size_t) r];
-        std::vector<double> energy;
 
-        for (int k = 1; k <= textureNoiseLength / 2; ++k)
-        {
-            std::complex<double> bin;
-            for (int i = 0; i < textureNoiseLength; ++i)
-                bin += (double) row[(size_t) i] * std::polar (1.0, -2.0 * pi * k * i / textureNoiseLength);
-            energy.push_back (std::norm (bin));
-        }
+        // By Parseval the positive-frequency harmonics of a zero-mean row hold n/2 x its sum of
+        // squares (up to the Nyquist bin, which a smooth row leaves empty).
+        double sumOfSquares = 0.0;
+        for (const auto v : row)
+            sumOfSquares += (double) v * (double) v;
 
-        double total = 0.0;
-        for (const auto e : energy)
-            total += e;
-
+        const auto total = 0.5 * n * sumOfSquares;
         double cumulative = 0.0;
         int harmonicsFor90Percent = 0;
-        while (cumulative < 0.9 * total)
-            cumulative += energy[(size_t) harmonicsFor90Percent++];
+
+        while (cumulative < 0.9 * total && harmonicsFor90Percent < 64)
+        {
+            const auto k = ++harmonicsFor90Percent;
+            std::complex<double> bin;
+            for (int i = 0; i < n; ++i)
+                bin += (double) row[(size_t) i] * std::polar (1.0, -2.0 * pi * (double) ((k * i) % n) / n);
+            cumulative += std::norm (bin);
+        }
 
         EXPECT_GE (harmonicsFor90Percent, 5) << "row " << r;
         EXPECT_LE (harmonicsFor90Percent, 13) << "row " << r;
