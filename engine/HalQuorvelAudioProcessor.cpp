@@ -8,6 +8,9 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "QuorvelParamsV2", createParameterLayout())
 {
+    // Every instance drifts differently.
+    driftRandom.setSeedRandomly();
+
     parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
     for (auto& level : outputPeakDb)
@@ -23,6 +26,11 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
 
     for (const auto& id : trackedParameterIds)
         parameterState.addParameterListener (id, this);
+
+    // Last, so the builder never sees a half-made processor. The first request comes from
+    // prepareToPlay.
+    builderThread = std::make_unique<CoeffBuilderThread> (*this);
+    builderThread->startThread (juce::Thread::Priority::normal);
 }
 
 HalQuorvelAudioProcessor::~HalQuorvelAudioProcessor()
@@ -32,15 +40,22 @@ HalQuorvelAudioProcessor::~HalQuorvelAudioProcessor()
 
     for (const auto& id : trackedParameterIds)
         parameterState.removeParameterListener (id, this);
+
+    // The builder reads the coefficient inputs, the lock and the event: it must be gone before
+    // any of them. Signalling the event wakes it at once instead of after its time-out.
+    if (builderThread != nullptr)
+    {
+        builderThread->signalThreadShouldExit();
+        builderWakeEvent.signal();
+        builderThread->stopThread (1500);
+        builderThread.reset();
+    }
+
+    std::atomic_store (&coefficientBundle, std::shared_ptr<CoeffBundle>());
 }
 
 //==============================================================================
 const juce::String HalQuorvelAudioProcessor::getName() const { return "Quorvel"; }
-
-void HalQuorvelAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
-{
-    maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
-}
 
 void HalQuorvelAudioProcessor::releaseResources() {}
 

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "engine/AutoGainState.h"
+#include "engine/CoeffBundle.h"
 #include "engine/ParameterIds.h"
+#include "engine/dsp/FilterBanks.h"
+#include "engine/dsp/LinearSmoother.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -77,9 +84,169 @@ public:
 
     static constexpr float silentLevelDb = -100.0f;
 
+    /** The current raw value of a parameter through its cached pointer (0 if it has none). */
+    float readRawParameter (ParameterIds::Index index) const noexcept
+    {
+        const auto* value = rawParameterValues[(size_t) index];
+        return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+    }
+
+    //==============================================================================
+    // Coefficient builder. The audio thread asks for new coefficient sets of the eleven banks
+    // that follow the saturation amounts; a background thread designs them and publishes them
+    // as one immutable bundle, which the audio thread picks up at the start of a block.
+
+    /** Audio thread, once per block: requests a rebuild when the sample rate has moved by more
+        than 1e-6 Hz or another input by more than 0.001 since the last request. */
+    void updateCoefficientInputs (float sampleRate, float tapeDrive, float tapeMix, float tubeMix, float punchMix,
+                                  float warmthAmount) noexcept;
+
+    /** Hands the inputs to the builder and wakes it; never waits for the build. */
+    void requestCoefficientRebuild (float sampleRate, float tapeDrive, float tapeMix, float tubeMix, float punchMix,
+                                    float warmthAmount) noexcept;
+
+    /** Builder thread: designs a bundle from the latest inputs and publishes it. */
+    void buildCoefficientBundle();
+
+    /** Makes a bundle the newest one; a published bundle that was not taken yet is dropped. */
+    void publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle);
+
+    /** Audio thread, at the start of a block: gives a newly published bundle's sets to the
+        filter banks. Does nothing when no bundle is waiting. */
+    void applyPendingCoefficients() noexcept;
+
+    /** Sleeps until a rebuild is requested (looking at least once a second) and builds it. */
+    class CoeffBuilderThread : public juce::Thread
+    {
+    public:
+        explicit CoeffBuilderThread (HalQuorvelAudioProcessor& processorToBuildFor);
+        void run() override;
+
+    private:
+        HalQuorvelAudioProcessor& processor;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoeffBuilderThread)
+    };
+
+    CoefficientInputs coefficientInputs;
+    juce::SpinLock coefficientInputLock;
+    std::atomic<bool> rebuildRequested { false };
+    juce::WaitableEvent builderWakeEvent;
+    std::unique_ptr<CoeffBuilderThread> builderThread;
+    /** Touched only through std::atomic_load/store/exchange. */
+    std::shared_ptr<CoeffBundle> coefficientBundle;
+    /** The inputs of the last request; audio thread and preparation only. */
+    CoefficientInputs lastRequestedInputs { 0.0f, notANumber, notANumber, notANumber, notANumber, notANumber };
+
+    //==============================================================================
+    // DSP state. Sized and seeded by prepareToPlay, then owned by the audio thread; nothing
+    // else may touch it while blocks are processed. Public so that the renderer's stages and
+    // the engine tests can reach it; it is not an interface for the editor or the state code.
+
+    /** The sample rate everything below was prepared for. A host rate of 0 or below (or not a
+        number) is replaced by fallbackSampleRate so the engine never divides by it. */
+    double currentSampleRate = fallbackSampleRate;
+    static constexpr double fallbackSampleRate = 44100.0;
+
+    CutFilterBank inputHighPass, inputLowPass, outputHighPass, outputLowPass;
+
+    IIRFilterBank tiltBrightLowShelf, tiltBrightHighShelf, tiltDarkLowShelf, tiltDarkHighShelf;
+    IIRFilterBank clarityBrightShelf, clarityDarkShelf;
+    IIRFilterBank depthShelf;
+    IIRFilterBank tapePreEmphasis, tapeDeEmphasis, tapeHighPass, tapeShelf4k, tapeShelf10k, tapeMidPeak;
+    IIRFilterBank tapeLowPeak, tapeHeadBump;
+    IIRFilterBank punchPeak, tubePeak, warmthHighPeak, warmthLowPeak;
+    IIRFilterBank fetDcBlocker;
+    /** One filter for the summed channels, not a bank. */
+    juce::dsp::IIR::Filter<float> tapeDetectorHighPass;
+
+    juce::AudioBuffer<float> dryBuffer;
+    static constexpr int numBlockBuffers = 27;
+    std::array<std::vector<float>, numBlockBuffers> blockBuffers;
+    std::vector<float> autoGainBuffer;
+    /** Grown by the renderer when a block first needs them; preparation leaves them alone. */
+    static constexpr int numScratchBuffers = 10;
+    std::array<std::vector<float>, numScratchBuffers> scratchBuffers;
+
+    LinearSmoother inputGainSmooth, outputGainSmooth, depthSmooth, toneSmooth;
+    LinearSmoother lowCutFreqSmooth, highCutFreqSmooth, outputHpfFreqSmooth, outputLpfFreqSmooth;
+    LinearSmoother lowCutOnSmooth, highCutOnSmooth, outputHpfOnSmooth, outputLpfOnSmooth;
+    LinearSmoother globalMixSmooth, bypassGainSmooth, satTrimSmooth;
+    LinearSmoother quorWeightSmooth, quorterWeightSmooth, cleanWeightSmooth;
+    LinearSmoother inputHpfQSmooth, inputTrimSmooth, outputTrimSmooth;
+    LinearSmoother limiterOnSmooth, limiterReleaseSmooth;
+    LinearSmoother tubeMixSmooth, tapeMixSmooth, fetMixSmooth, punchMixSmooth, quorMixSmooth, warmthMixSmooth;
+    LinearSmoother clarityWeightSmooth, effectiveTapeSmooth;
+    /** Slow (90 ms) copies of the amounts that drive the coefficient builder. */
+    LinearSmoother tapeDriveSlow, tapeMixSlow, tubeMixSlow, punchMixSlow, warmthMixSlow;
+
+    // TAPE
+    static constexpr int tapeCutoffTableSize = 257;
+    /** One-pole low-pass coefficients from 18000 Hz (entry 0) down to 12000 Hz (entry 256). */
+    std::array<float, tapeCutoffTableSize> tapeCutoffTable {};
+    float tapeTableScale = 0.0f;
+    std::vector<float> tapeSatEnvelope, tapeLowpassState;
+    float tapeEnvelopeAttackPole = 0.0f;  // 0.5 ms
+    float tapeEnvelopeReleasePole = 0.0f; // 10 ms
+    float driftPole = 0.0f;               // 1000 ms
+    juce::Random driftRandom { 1 };
+    float driftWalk = 0.0f, driftSmoothed = 0.0f;
+    float tapeDetectorAttackPole = 0.0f;      // 4 ms
+    float tapeDetectorFastReleasePole = 0.0f; // 50 ms
+    float tapeDetectorSlowReleasePole = 0.0f; // 200 ms
+    float tapeDetectorEnvelope = 0.0f, tapeGainReductionDb = 0.0f;
+    bool tapeActive = false;
+    int tapeHoldSamples = 0;
+
+    // FET
+    std::vector<float> fetEnvelope;
+    float fetCleanAttackPole = 0.0f;      // 1 ms
+    float fetCleanReleasePole = 0.0f;     // 35 ms
+    float fetCleanSlowReleasePole = 0.0f; // the 35 ms pole to the power 5/7
+    float fetCleanGainIncrement = 0.0f;   // 2 ms
+    float fetAttackPole = 0.0f;           // 0.1 ms
+    float fetReleasePole = 0.0f;          // 35 ms
+    std::vector<float> fetSmoothedGain, fetPreviousGain, fetTargetGain;
+    std::vector<int> fetGainCountdown;
+
+    // Limiter
+    std::vector<float> limiterGain;
+    float limiterReleaseCoefficient = 0.0f;
+    int lastClipMode = 0;
+    double lastReleaseSampleRate = 0.0;
+
+    /** Samples each stage keeps running after its amount reached zero. Preparation clears all
+        but the tone stage's. */
+    struct StageHoldCounters
+    {
+        int tube = 0, tape = 0, fet = 0, punch = 0, quor = 0, warmth = 0, tone = 0;
+    };
+    StageHoldCounters stageHold;
+
+    AutoGainState autoGainState;
+
+    /** Texture noise phases by channel parity; never reset, so the drift just carries on. */
+    std::array<std::uint32_t, 2> texturePhase { 0x13579BDFu, 0x2468ACE0u };
+
+    /** The renderer's record of the depth shelf's last design; cleared by preparation. */
+    float lastDepthGain = notANumber;
+    double lastDepthSampleRate = 0.0;
+
 private:
+    static constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
     void cacheParameterPointers();
     void renderBlock (juce::AudioBuffer<float>& buffer);
+
+    /** The call point for giving the inactive A/B slot the live state on the first preparation
+        of this processor's life. */
+    void seedInactiveSlotOnFirstPrepare();
+
+    void prepareFilterBanks (const juce::dsp::ProcessSpec& spec);
+    void assignInitialCoefficients();
+    void prepareTapeState (int numChannels);
+    void prepareFetAndLimiterState (int numChannels);
+    void prepareSmoothers();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalQuorvelAudioProcessor)
 };

@@ -1,0 +1,288 @@
+// prepareToPlay: sizes and seeds every piece of DSP state for a sample rate and block size.
+
+#include "engine/HalQuorvelAudioProcessor.h"
+#include "engine/ParameterMappings.h"
+#include "engine/dsp/ControlFunctions.h"
+#include "engine/dsp/Decibels.h"
+
+namespace
+{
+using Coefficients = juce::dsp::IIR::Coefficients<float>;
+using ID = ParameterIds::Index;
+
+double usableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : HalQuorvelAudioProcessor::fallbackSampleRate;
+}
+
+/** A cut corner the state-variable filters can take: 10 Hz up to 0.49 of the sample rate. */
+float clampCutCorner (float frequency, double sampleRate) noexcept
+{
+    const auto highest = 0.49f * (float) sampleRate;
+    return juce::jlimit (juce::jmin (10.0f, highest), highest, frequency);
+}
+
+/** Gives a bank its first set and sizes each filter's state for it now, so that the first block
+    does not have to reallocate the state when it meets a set of a different order. */
+void assignInitialSet (IIRFilterBank& bank, const CoefficientSet& set)
+{
+    assignBankCoefficients (bank, set);
+
+    for (auto& filter : bank)
+        filter.reset();
+}
+
+float tapeDriveFor (float tapeAmount) noexcept { return juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (tapeAmount)); }
+} // namespace
+
+void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    seedInactiveSlotOnFirstPrepare();
+
+    currentSampleRate = usableSampleRate (sampleRate);
+    maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+
+    const auto numChannels = juce::jmax (0, getTotalNumOutputChannels());
+    const juce::dsp::ProcessSpec spec{currentSampleRate, (juce::uint32) maxBlockSize, (juce::uint32) numChannels};
+
+    prepareFilterBanks (spec);
+
+    dryBuffer.setSize (numChannels, maxBlockSize, false, false, true);
+
+    for (auto& buffer : blockBuffers)
+        buffer.resize ((size_t) maxBlockSize);
+
+    assignInitialCoefficients();
+    prepareTapeState (numChannels);
+    prepareFetAndLimiterState (numChannels);
+    prepareSmoothers();
+
+    // The renderer redesigns the depth shelf in the first block after this, whatever the gain.
+    lastDepthGain = notANumber;
+    lastDepthSampleRate = 0.0;
+
+    autoGainState.reset (currentSampleRate, readRawParameter (ID::inputGainIndex),
+                         readRawParameter (ID::autoGainOnIndex) > 0.5f);
+    autoGainBuffer.resize ((size_t) maxBlockSize);
+
+    const auto tape = readRawParameter (ID::tapeMixIndex) / 100.0f;
+    lastRequestedInputs = {(float) currentSampleRate,
+                           tapeDriveFor (tape),
+                           tape,
+                           readRawParameter (ID::tubeMixIndex) / 100.0f,
+                           readRawParameter (ID::sslMixIndex) / 100.0f,
+                           readRawParameter (ID::neveMixIndex) / 100.0f};
+
+    const auto& r = lastRequestedInputs;
+    requestCoefficientRebuild (r.sampleRate, r.tapeDrive, r.tapeMix, r.tubeMix, r.punchMix, r.warmthAmount);
+}
+
+void HalQuorvelAudioProcessor::prepareFilterBanks (const juce::dsp::ProcessSpec& spec)
+{
+    using Type = juce::dsp::StateVariableTPTFilterType;
+    const auto fs = spec.sampleRate;
+    const auto numChannels = (int) spec.numChannels;
+    const auto mode = choiceIndex (readRawParameter (ID::cleanModeIndex));
+
+    prepareCutFilterBank (inputHighPass, Type::highpass, inputHighPassQ (mode),
+                          clampCutCorner (lowCutCornerFrequency (readRawParameter (ID::lowCutFreqIndex)), fs), spec);
+    prepareCutFilterBank (inputLowPass, Type::lowpass, 0.707f,
+                          clampCutCorner (highCutCornerFrequency (readRawParameter (ID::highCutFreqIndex)), fs), spec);
+
+    for (auto* bank :
+         {&tiltBrightLowShelf, &tiltBrightHighShelf, &tiltDarkLowShelf, &tiltDarkHighShelf, &clarityBrightShelf,
+          &clarityDarkShelf, &punchPeak, &tubePeak, &warmthHighPeak, &warmthLowPeak, &tapeLowPeak, &tapePreEmphasis,
+          &tapeDeEmphasis, &tapeHighPass, &tapeShelf4k, &tapeShelf10k, &tapeMidPeak, &tapeHeadBump})
+        prepareFilterBank (*bank, numChannels);
+
+    prepareCutFilterBank (outputHighPass, Type::highpass, 0.707f,
+                          clampCutCorner (lowCutCornerFrequency (readRawParameter (ID::outputHpfIndex)), fs), spec);
+    prepareCutFilterBank (outputLowPass, Type::lowpass, 0.707f,
+                          clampCutCorner (highCutCornerFrequency (readRawParameter (ID::outputLpfIndex)), fs), spec);
+
+    prepareFilterBank (depthShelf, numChannels);
+
+    // tapeLowPeak keeps its set until the builder's first bundle. A new filter's pass-through
+    // set is first order, and the bundle's second-order set would make it reallocate its state
+    // on the audio thread; a second-order pass-through sounds the same and avoids that.
+    const CoefficientSet passThrough (new Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+
+    for (auto& filter : tapeLowPeak)
+    {
+        if (filter.coefficients->getFilterOrder() != 2)
+        {
+            filter.coefficients = passThrough;
+            filter.reset();
+        }
+    }
+}
+
+void HalQuorvelAudioProcessor::assignInitialCoefficients()
+{
+    const auto fs = currentSampleRate;
+
+    auto lowShelf = [fs] (float hz, float q, float decibels)
+    { return Coefficients::makeLowShelf (fs, designFrequency (hz, fs), q, decibelsToGain (decibels)); };
+    auto highShelf = [fs] (float hz, float q, float decibels)
+    { return Coefficients::makeHighShelf (fs, designFrequency (hz, fs), q, decibelsToGain (decibels)); };
+    auto peak = [fs] (float hz, float q, float decibels)
+    { return Coefficients::makePeakFilter (fs, designFrequency (hz, fs), q, decibelsToGain (decibels)); };
+    auto highPass = [fs] (float hz, float q) { return Coefficients::makeHighPass (fs, designFrequency (hz, fs), q); };
+
+    assignInitialSet (tiltBrightLowShelf, lowShelf (550.0f, 0.55f, -6.0f));
+    assignInitialSet (tiltBrightHighShelf, highShelf (550.0f, 0.55f, 6.0f));
+    assignInitialSet (tiltDarkLowShelf, lowShelf (550.0f, 0.55f, 6.0f));
+    assignInitialSet (tiltDarkHighShelf, highShelf (550.0f, 0.55f, -6.0f));
+    assignInitialSet (clarityBrightShelf, highShelf (4000.0f, 0.45f, 12.0f));
+    assignInitialSet (clarityDarkShelf, highShelf (4000.0f, 0.45f, -12.0f));
+    assignInitialSet (depthShelf, lowShelf (90.0f, 0.707f, 0.0f));
+    assignInitialSet (tapePreEmphasis, highShelf (7000.0f, 0.707f, 2.0f));
+    assignInitialSet (tapeDeEmphasis, highShelf (7000.0f, 0.707f, -2.0f));
+    assignInitialSet (tapeHighPass, highPass (700.0f, 0.707f));
+    assignInitialSet (tapeShelf4k, highShelf (4000.0f, 0.707f, 0.0f));
+    assignInitialSet (tapeShelf10k, highShelf (10000.0f, 0.707f, 0.0f));
+    assignInitialSet (tapeMidPeak, peak (752.0f, 0.5f, 0.0f));
+    assignInitialSet (tapeHeadBump, peak (80.0f, 0.3f, 6.0f));
+    assignInitialSet (punchPeak, peak (3500.0f, 0.6f, 0.0f));
+    assignInitialSet (tubePeak, peak (1500.0f, 0.707f, 0.0f));
+    assignInitialSet (warmthHighPeak, peak (12000.0f, 1.4f, 0.0f));
+    assignInitialSet (warmthLowPeak, peak (35.0f, 0.6f, 0.0f));
+}
+
+void HalQuorvelAudioProcessor::prepareTapeState (int numChannels)
+{
+    const auto fs = currentSampleRate;
+    const auto fsFloat = (float) fs;
+
+    for (size_t i = 0; i < tapeCutoffTable.size(); ++i)
+    {
+        const auto cornerHz = 18000.0f - 6000.0f * (float) i / 256.0f;
+        tapeCutoffTable[i] = 1.0f - std::exp (-2.0f * juce::MathConstants<float>::pi * cornerHz / fsFloat);
+    }
+
+    tapeTableScale = 3200.0f;
+    tapeSatEnvelope.assign ((size_t) numChannels, 0.0f);
+    tapeLowpassState.assign ((size_t) numChannels, 0.0f);
+
+    tapeEnvelopeAttackPole = timeConstantCoefficient (0.5, fs);
+    tapeEnvelopeReleasePole = timeConstantCoefficient (10.0, fs);
+    driftPole = timeConstantCoefficient (1000.0, fs);
+    driftWalk = 0.0f;
+    driftSmoothed = 0.0f;
+
+    tapeDetectorAttackPole = timeConstantCoefficient (4.0, fs);
+    tapeDetectorFastReleasePole = timeConstantCoefficient (50.0, fs);
+    tapeDetectorSlowReleasePole = timeConstantCoefficient (200.0, fs);
+    tapeDetectorEnvelope = 0.0f;
+    tapeGainReductionDb = 0.0f;
+
+    tapeDetectorHighPass.reset();
+    tapeDetectorHighPass.coefficients = Coefficients::makeHighPass (fs, designFrequency (90.0f, fs), 0.707f);
+    tapeDetectorHighPass.reset();
+}
+
+void HalQuorvelAudioProcessor::prepareFetAndLimiterState (int numChannels)
+{
+    const auto fs = currentSampleRate;
+    const auto channels = (size_t) numChannels;
+
+    fetEnvelope.assign (channels, 0.0f);
+    fetCleanAttackPole = timeConstantCoefficient (1.0, fs);
+    fetCleanReleasePole = timeConstantCoefficient (35.0, fs);
+    fetCleanSlowReleasePole = std::pow (fetCleanReleasePole, 0.71428573f);
+    fetCleanGainIncrement = timeConstantIncrement (2.0, fs);
+    fetAttackPole = timeConstantCoefficient (0.1, fs);
+    fetReleasePole = fetCleanReleasePole;
+    fetSmoothedGain.assign (channels, 1.0f);
+    fetPreviousGain.assign (channels, 1.0f);
+    fetTargetGain.assign (channels, 1.0f);
+    fetGainCountdown.assign (channels, 0);
+
+    prepareFilterBank (fetDcBlocker, numChannels);
+    assignInitialSet (fetDcBlocker, Coefficients::makeHighPass (fs, designFrequency (15.0f, fs), 0.707f));
+
+    limiterGain.assign (channels, 1.0f);
+
+    const auto toneHold = stageHold.tone;
+    stageHold = {};
+    stageHold.tone = toneHold;
+}
+
+void HalQuorvelAudioProcessor::prepareSmoothers()
+{
+    const auto fs = currentSampleRate;
+    const auto raw = [this] (ID index) { return readRawParameter (index); };
+
+    const auto mode = choiceIndex (raw (ID::cleanModeIndex));
+    const auto w = modeWeightsFor (mode);
+    const auto clipMode = choiceIndex (raw (ID::clipModeIndex));
+    const auto lowCut = raw (ID::lowCutFreqIndex);
+    const auto highCut = raw (ID::highCutFreqIndex);
+    const auto outputHpf = raw (ID::outputHpfIndex);
+    const auto outputLpf = raw (ID::outputLpfIndex);
+    const auto tape = raw (ID::tapeMixIndex) / 100.0f;
+
+    limiterReleaseCoefficient = clipReleaseCoefficient (clipMode, fs);
+    lastClipMode = clipMode;
+    lastReleaseSampleRate = fs;
+
+    auto onOff = [] (bool on) { return on ? 1.0f : 0.0f; };
+
+    struct Seed
+    {
+        LinearSmoother& smoother;
+        double seconds;
+        float value;
+    };
+
+    // Most ramp times are single-precision constants widened to double, so some ramps are a
+    // sample shorter than the decimal time gives (20 ms at 48 kHz is 959 samples, not 960);
+    // the filter switches' 40 ms and 30 ms are exact.
+    const Seed seeds[] = {
+        {inputGainSmooth, (double) 0.012f, decibelsToGain (raw (ID::inputGainIndex))},
+        {outputGainSmooth, (double) 0.012f, decibelsToGain (raw (ID::outputGainIndex))},
+        {depthSmooth, (double) 0.012f, raw (ID::depthGainIndex)},
+        {toneSmooth, (double) 0.012f, raw (ID::toneTiltIndex)},
+        {lowCutFreqSmooth, (double) 0.1f, lowCutCornerFrequency (lowCut)},
+        {highCutFreqSmooth, (double) 0.025f, highCutCornerFrequency (highCut)},
+        {outputHpfFreqSmooth, (double) 0.1f, lowCutCornerFrequency (outputHpf)},
+        {outputLpfFreqSmooth, (double) 0.025f, highCutCornerFrequency (outputLpf)},
+        {lowCutOnSmooth, 0.04, onOff (isLowCutActive (lowCut))},
+        {highCutOnSmooth, 0.03, onOff (isHighCutActive (highCut))},
+        {outputHpfOnSmooth, 0.04, onOff (isLowCutActive (outputHpf))},
+        {outputLpfOnSmooth, 0.03, onOff (isHighCutActive (outputLpf))},
+        {globalMixSmooth, (double) 0.02f, raw (ID::globalMixIndex) / 100.0f},
+        {bypassGainSmooth, (double) 0.03f, raw (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f},
+        {satTrimSmooth, (double) 0.03f, 0.45f * w.quor + 0.75f * w.quorter},
+        {quorWeightSmooth, (double) 0.023f, w.quor},
+        {quorterWeightSmooth, (double) 0.023f, w.quorter},
+        {cleanWeightSmooth, (double) 0.023f, w.clean},
+        {inputHpfQSmooth, (double) 0.023f, inputHighPassQ (mode)},
+        {inputTrimSmooth, (double) 0.023f, 3.0f * w.quorter - 9.0f * w.clean},
+        {outputTrimSmooth, (double) 0.023f, 0.21f * w.quor - 2.77f * w.quorter + 9.0f * w.clean},
+        {limiterOnSmooth, (double) 0.023f, onOff (clipMode != ModeIndex::clipOff)},
+        {limiterReleaseSmooth, (double) 0.023f, limiterReleaseCoefficient},
+        {tubeMixSmooth, (double) 0.02f, raw (ID::tubeMixIndex) / 100.0f},
+        {tapeMixSmooth, (double) 0.05f, tape},
+        {fetMixSmooth, (double) 0.02f, raw (ID::fetMixIndex) / 100.0f},
+        {punchMixSmooth, (double) 0.02f, raw (ID::sslMixIndex) / 100.0f},
+        {quorMixSmooth, (double) 0.02f, raw (ID::ureiMixIndex) / 100.0f},
+        {warmthMixSmooth, (double) 0.02f, raw (ID::neveMixIndex) / 100.0f},
+        {clarityWeightSmooth, (double) 0.02f, onOff (raw (ID::clarityOnIndex) > 0.5f)},
+        {effectiveTapeSmooth, (double) 0.05f, tape},
+        {tapeDriveSlow, (double) 0.09f, tapeDriveFor (tape)},
+        {tapeMixSlow, (double) 0.09f, tape},
+        {tubeMixSlow, (double) 0.09f, raw (ID::tubeMixIndex) / 100.0f},
+        {punchMixSlow, (double) 0.09f, raw (ID::sslMixIndex) / 100.0f},
+        {warmthMixSlow, (double) 0.09f, raw (ID::neveMixIndex) / 100.0f},
+    };
+
+    for (const auto& seed : seeds)
+    {
+        seed.smoother.reset (fs, seed.seconds);
+        seed.smoother.setCurrentAndTargetValue (seed.value);
+    }
+
+    tapeActive = tape >= 0.0015f;
+    tapeHoldSamples = tapeActive ? juce::jmax (1, (int) std::round (0.03 * fs)) : 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// The waveshapers of the saturation flavours and the texture stage. All work in single precision
+// and are cheap enough to run per sample.
+
+/** Cubic-bent tanh with a slight even (asymmetric) term; drives the WARMTH flavour. */
+inline float cubicTanhCurve (float x, float drive) noexcept
+{
+    const auto a = x * drive;
+    return std::tanh (a + 0.3f * a * a - 0.1f * a * a * a);
+}
+
+/** Softened tanh: the cubic term pulls back before the tanh limits; drives PUNCH. */
+inline float softCubicTanhCurve (float x, float drive) noexcept
+{
+    const auto a = x * drive;
+    return std::tanh (a - 0.333f * a * a * a + 0.01f * a * a);
+}
+
+/** Quartic-bent tanh for inputs within +-1; drives QUOR. */
+inline float quarticTanhCurve (float x) noexcept
+{
+    const auto x2 = x * x;
+    return std::tanh (x + 0.2f * x2 - 0.6f * x2 * x + 0.4f * x2 * x2);
+}
+
+/** tanh with the negative half driven 20 % less, which adds even harmonics. */
+inline float asymmetricTanh (float x) noexcept { return x > 0.0f ? std::tanh (x) : std::tanh (0.8f * x); }
+
+/** tanh driven by 10 b + 1 for a drive amount b of 0..1. */
+inline float driveTanh (float x, float driveAmount) noexcept { return std::tanh ((10.0f * driveAmount + 1.0f) * x); }
+
+/** A tanh biased by a small offset and normalised by its slope at the bias point, blended into
+    the dry signal. Near zero it is the identity with a bias-dependent bend, so a slowly moving
+    bias gives a faint, drifting colour. */
+inline float textureCurve (float x, float drive, float bias, float blend) noexcept
+{
+    const auto e = std::tanh (drive * bias);
+    const auto f = std::tanh ((x + bias) * drive);
+    const auto slope = (1.0f - e * e) * drive;
+    return x + ((f - e) / std::max (slope, 0.05f) - x) * blend;
+}

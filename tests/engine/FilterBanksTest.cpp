@@ -1,0 +1,121 @@
+#include "engine/dsp/FilterBanks.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CoefficientSet makePeak (float gainFactor)
+{
+    return juce::dsp::IIR::Coefficients<float>::makePeakFilter (48000.0, 1000.0f, 0.7f, gainFactor);
+}
+
+/** The first samples a filter gives for an impulse. */
+std::vector<float> impulseResponse (juce::dsp::IIR::Filter<float>& filter, int length = 16)
+{
+    std::vector<float> out;
+    for (int i = 0; i < length; ++i)
+        out.push_back (filter.processSample (i == 0 ? 1.0f : 0.0f));
+    return out;
+}
+} // namespace
+
+TEST (FilterBanks, ChannelsShareOneSetButKeepTheirOwnState)
+{
+    IIRFilterBank bank;
+    prepareFilterBank (bank, 2);
+    assignBankCoefficients (bank, makePeak (2.0f));
+
+    EXPECT_EQ (bank[0].coefficients.get(), bank[1].coefficients.get());
+
+    // Channel 0 rings after an impulse; channel 1, fed silence, stays silent.
+    bank[0].processSample (1.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        bank[0].processSample (0.0f);
+        EXPECT_EQ (bank[1].processSample (0.0f), 0.0f);
+    }
+}
+
+TEST (FilterBanks, AssigningANewSetReleasesTheOldOne)
+{
+    IIRFilterBank bank;
+    prepareFilterBank (bank, 2);
+
+    CoefficientSet first = makePeak (2.0f);
+    assignBankCoefficients (bank, first);
+    EXPECT_EQ (first->getReferenceCount(), 3);
+
+    assignBankCoefficients (bank, makePeak (0.5f));
+    EXPECT_EQ (first->getReferenceCount(), 1); // only this test holds it now
+}
+
+TEST (FilterBanks, ShrinkingKeepsTheFirstFilterWithItsSetAndClearsItsState)
+{
+    IIRFilterBank bank;
+    prepareFilterBank (bank, 2);
+    const auto set = makePeak (2.0f);
+    assignBankCoefficients (bank, set);
+
+    for (auto& filter : bank)
+        filter.processSample (0.8f);
+
+    prepareFilterBank (bank, 1);
+    ASSERT_EQ (bank.size(), 1u);
+    EXPECT_EQ (bank[0].coefficients.get(), set.get());
+
+    juce::dsp::IIR::Filter<float> fresh (set);
+    EXPECT_EQ (impulseResponse (bank[0]), impulseResponse (fresh));
+}
+
+TEST (FilterBanks, GrowingAddsAPassThroughFilterUntilASetArrives)
+{
+    IIRFilterBank bank;
+    prepareFilterBank (bank, 1);
+    const auto set = makePeak (2.0f);
+    assignBankCoefficients (bank, set);
+
+    prepareFilterBank (bank, 2);
+    ASSERT_EQ (bank.size(), 2u);
+    EXPECT_EQ (bank[0].coefficients.get(), set.get());
+
+    for (const auto x : {1.0f, -0.5f, 0.25f, 0.0f, 0.7f})
+        EXPECT_EQ (bank[1].processSample (x), x);
+
+    assignBankCoefficients (bank, set);
+    EXPECT_EQ (bank[1].coefficients.get(), set.get());
+}
+
+TEST (FilterBanks, CutFilterBankIsSizedConfiguredAndCleared)
+{
+    CutFilterBank bank;
+    const juce::dsp::ProcessSpec stereo{44100.0, 256, 2};
+    prepareCutFilterBank (bank, juce::dsp::StateVariableTPTFilterType::highpass, 1.2f, 120.0f, stereo);
+
+    ASSERT_EQ (bank.size(), 2u);
+    for (auto& filter : bank)
+    {
+        EXPECT_EQ (filter.getType(), juce::dsp::StateVariableTPTFilterType::highpass);
+        EXPECT_FLOAT_EQ (filter.getResonance(), 1.2f);
+        EXPECT_FLOAT_EQ (filter.getCutoffFrequency(), 120.0f);
+    }
+
+    for (int i = 0; i < 32; ++i)
+        bank[0].processSample (0, 0.9f);
+
+    const juce::dsp::ProcessSpec mono{48000.0, 64, 1};
+    prepareCutFilterBank (bank, juce::dsp::StateVariableTPTFilterType::lowpass, 0.707f, 5000.0f, mono);
+    ASSERT_EQ (bank.size(), 1u);
+    EXPECT_EQ (bank[0].getType(), juce::dsp::StateVariableTPTFilterType::lowpass);
+
+    juce::dsp::StateVariableTPTFilter<float> fresh;
+    fresh.prepare (mono);
+    fresh.setResonance (0.707f);
+    fresh.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    fresh.setCutoffFrequency (5000.0f);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto x = i == 0 ? 1.0f : 0.0f;
+        EXPECT_EQ (bank[0].processSample (0, x), fresh.processSample (0, x)) << i;
+    }
+}
