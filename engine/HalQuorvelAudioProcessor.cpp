@@ -21,6 +21,20 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
         trackedParameterIds.emplace_back (id);
     }
 
+    for (const auto slot : { 0, 1 })
+    {
+        getDirtyMask (slot).store (0);
+        getBaselineValid (slot).store (false);
+
+        for (auto& entry : getBaseline (slot))
+            entry.store (0.0f);
+
+        setSlotPresetKey (slot, getDefaultPresetKey());
+    }
+
+    captureSlotBaseline (0);
+    captureSlotBaseline (1);
+
     for (const auto& id : trackedParameterIds)
         parameterState.addParameterListener (id, this);
 }
@@ -39,6 +53,7 @@ const juce::String HalQuorvelAudioProcessor::getName() const { return "Quorvel";
 
 void HalQuorvelAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
 {
+    seedInactiveSlotOnFirstPrepare();
     maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
 }
 
@@ -96,8 +111,6 @@ bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 }
 
 //==============================================================================
-void HalQuorvelAudioProcessor::parameterChanged (const juce::String&, float) {}
-
 void HalQuorvelAudioProcessor::handleAsyncUpdate()
 {
     if (updatePending.exchange (false))
