@@ -89,19 +89,6 @@ void HalQuorvelAudioProcessor::setCurrentProgram (int) {}
 const juce::String HalQuorvelAudioProcessor::getProgramName (int) { return {}; }
 void HalQuorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void HalQuorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameterState.state.getType()))
-            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
