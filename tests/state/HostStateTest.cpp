@@ -238,6 +238,8 @@ TEST (HostState, MissingPartsTakeTheirDefaults)
         Check check;
     };
 
+    static const juce::String eighteenValues = "0" + juce::String::repeatedString (",0", 17);
+
     const Case cases[] = {
         { "no PRESET_META", [] (auto& root) { root.removeChildElement (&metaOf (root), true); },
           [] (auto& p)
@@ -250,14 +252,14 @@ TEST (HostState, MissingPartsTakeTheirDefaults)
               EXPECT_FALSE (p.isSlotBaselineValid (0));
           } },
         { "active BASELINE_B of 18 values",
-          [] (auto& root) { setText (*metaOf (root).getChildByName ("BASELINE_B"), "0" + juce::String::repeatedString (",0", 17)); },
+          [] (auto& root) { setText (*metaOf (root).getChildByName ("BASELINE_B"), eighteenValues); },
           [] (auto& p)
           {
               EXPECT_TRUE (p.isSlotBaselineValid (1));
               EXPECT_EQ (p.dirtyMaskB.load(), 0) << "captured from the restored values";
           } },
         { "inactive BASELINE_A of 18 values",
-          [] (auto& root) { setText (*metaOf (root).getChildByName ("BASELINE_A"), "0" + juce::String::repeatedString (",0", 17)); },
+          [] (auto& root) { setText (*metaOf (root).getChildByName ("BASELINE_A"), eighteenValues); },
           [] (auto& p) { EXPECT_FALSE (p.isSlotBaselineValid (0)); } },
         { "dirtyMaskA of letters", [] (auto& root) { metaOf (root).setAttribute ("dirtyMaskA", "abc"); },
           [] (auto& p) { EXPECT_EQ (p.dirtyMaskA.load(), 0); } },
@@ -279,7 +281,8 @@ TEST (HostState, MissingPartsTakeTheirDefaults)
           [] (auto& p) { EXPECT_EQ (valueInBlock (storedBlock (p, 0), "outputGain"), -9.0) << "A keeps its block"; } },
         { "STATE_A without a byte count", [] (auto& root) { setText (*root.getChildByName ("STATE_A"), "garbage"); },
           [] (auto& p) { EXPECT_EQ (valueInBlock (storedBlock (p, 0), "outputGain"), -9.0); } },
-        { "STATE_A with a negative byte count", [] (auto& root) { setText (*root.getChildByName ("STATE_A"), "-5.AbCd"); },
+        { "STATE_A with a negative byte count",
+          [] (auto& root) { setText (*root.getChildByName ("STATE_A"), "-5.AbCd"); },
           [] (auto& p) { EXPECT_EQ (valueInBlock (storedBlock (p, 0), "outputGain"), -9.0); } },
         { "STATE_A with a byte count far beyond its text",
           [] (auto& root) { setText (*root.getChildByName ("STATE_A"), "2000000000.AbCd"); },

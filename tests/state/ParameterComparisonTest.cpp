@@ -130,7 +130,8 @@ TEST (Quantisation, DisplayEqualityComparesTexts)
     };
 
     const Case cases[] = {
-        { "inputGain", positionOf (processor, "inputGain", -0.004f), positionOf (processor, "inputGain", 0.004f), true },
+        { "inputGain", positionOf (processor, "inputGain", -0.004f), positionOf (processor, "inputGain", 0.004f),
+          true },
         { "inputGain", 0.5f, positionOf (processor, "inputGain", 0.01f), false },
         { "lowCutFreq", positionOf (processor, "lowCutFreq", 0.0f), 0.015f, true },
         { "highCutFreq", 1.0f, 0.985f, true },
