@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/ParameterIds.h"
+#include "state/PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
+
+    /** The preset library on disk. Declared after the state it saves and loads, so it goes first. */
+    std::unique_ptr<PresetStore> presetStore;
 
     std::array<std::atomic<float>, 2> outputPeakDb;
     std::atomic<bool> v3Enabled { false };
