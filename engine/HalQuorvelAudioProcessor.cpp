@@ -23,6 +23,20 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
         trackedParameterIds.emplace_back (id);
     }
 
+    for (const auto slot : { 0, 1 })
+    {
+        getDirtyMask (slot).store (0);
+        getBaselineValid (slot).store (false);
+
+        for (auto& entry : getBaseline (slot))
+            entry.store (0.0f);
+
+        setSlotPresetKey (slot, getDefaultPresetKey());
+    }
+
+    captureSlotBaseline (0);
+    captureSlotBaseline (1);
+
     for (const auto& id : trackedParameterIds)
         parameterState.addParameterListener (id, this);
 }
@@ -41,6 +55,7 @@ const juce::String HalQuorvelAudioProcessor::getName() const { return "Quorvel";
 
 void HalQuorvelAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
 {
+    seedInactiveSlotOnFirstPrepare();
     maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
 }
 
@@ -76,19 +91,6 @@ void HalQuorvelAudioProcessor::setCurrentProgram (int) {}
 const juce::String HalQuorvelAudioProcessor::getProgramName (int) { return {}; }
 void HalQuorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void HalQuorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameterState.state.getType()))
-            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
@@ -98,8 +100,6 @@ bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 }
 
 //==============================================================================
-void HalQuorvelAudioProcessor::parameterChanged (const juce::String&, float) {}
-
 void HalQuorvelAudioProcessor::handleAsyncUpdate()
 {
     if (updatePending.exchange (false))

@@ -1,0 +1,68 @@
+#include "StateTestHelpers.h"
+
+#include <thread>
+
+using namespace StateTest;
+
+// Host automation, host state calls and the editor's slot operations arrive on different threads.
+// This drives them at the same time; run under ThreadSanitizer it shows whether the slot fields
+// are shared safely.
+TEST (SlotConcurrency, AutomationStateCallsAndSlotOperationsRunTogether)
+{
+    HalQuorvelAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::MemoryBlock session;
+    processor.getStateInformation (session);
+
+    std::atomic<bool> running { true };
+    constexpr int rounds = 150;
+
+    std::thread automation ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+        {
+            setReal (processor, "inputGain", (float) (i % 13) - 6.0f);
+            setReal (processor, "tubeMix", (float) (i % 7) * 10.0f);
+        }
+    });
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            juce::MemoryBlock blob;
+            processor.getStateInformation (blob);
+
+            if (i % 10 == 0)
+                processor.setStateInformation (session.getData(), (int) session.getSize());
+        }
+    });
+
+    for (int i = 0; i < rounds; ++i)
+    {
+        if (i % 2 == 0)
+            processor.selectSlotB();
+        else
+            processor.selectSlotA();
+
+        processor.setSlotMeta (1, "User/Race " + juce::String (i), i % 3 == 0, true, {});
+        EXPECT_TRUE (processor.getSlotPresetKey (1).isNotEmpty());
+        processor.isSlotDirty (0);
+        processor.copySlot (0, 1);
+    }
+
+    host.join();
+    running.store (false);
+    automation.join();
+
+    for (const auto slot : { 0, 1 })
+    {
+        EXPECT_TRUE (processor.getSlotPresetKey (slot).isNotEmpty());
+        EXPECT_EQ ((slot == 0 ? processor.dirtyMaskA : processor.dirtyMaskB).load() & ~0x7ffff, 0);
+    }
+
+    juce::MemoryBlock finalBlob;
+    processor.getStateInformation (finalBlob);
+    EXPECT_NE (juce::AudioProcessor::getXmlFromBinary (finalBlob.getData(), (int) finalBlob.getSize()), nullptr);
+}
