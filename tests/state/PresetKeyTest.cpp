@@ -100,3 +100,26 @@ TEST_F (PresetStoreFixture, ListsNothingWithoutARootFolder)
     ASSERT_TRUE (store().presetRoot.deleteRecursively());
     EXPECT_TRUE (store().listPresetKeys().isEmpty());
 }
+
+TEST_F (PresetStoreFixture, DefaultKeyFollowsThePresetsOnDisk)
+{
+    const auto root = store().presetRoot;
+    EXPECT_TRUE (processor.presetKeyExists ("Factory/Default"));
+    EXPECT_EQ (processor.getDefaultPresetKey(), "Factory/Default");
+    EXPECT_EQ (processor.getSlotPresetKey (0), "Factory/Default");
+    EXPECT_EQ (processor.getSlotPresetKey (1), "Factory/Default");
+
+    writeText (root.getChildFile ("Default.hal"), "x");
+    ASSERT_TRUE (root.getChildFile ("Factory/Default.hal").deleteFile());
+    EXPECT_EQ (processor.getDefaultPresetKey(), "Default");
+
+    ASSERT_TRUE (root.deleteRecursively());
+    writeText (root.getChildFile ("User/b.hal"), "x");
+    writeText (root.getChildFile ("User/A.hal"), "x");
+    EXPECT_EQ (processor.getDefaultPresetKey(), "User/A");
+
+    ASSERT_TRUE (root.deleteRecursively());
+    EXPECT_EQ (processor.getDefaultPresetKey(), "Factory/Default");
+    EXPECT_FALSE (processor.presetKeyExists ("Factory/Default"));
+    EXPECT_FALSE (processor.presetKeyExists ("../Presets/Factory/Default"));
+}
