@@ -13,6 +13,8 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
 
     parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
+    presetStore = std::make_unique<PresetStore> (parameterState, "QUOR");
+
     for (auto& level : outputPeakDb)
         level.store (silentLevelDb);
 

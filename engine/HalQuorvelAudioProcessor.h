@@ -6,6 +6,7 @@
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "state/BaselineText.h"
+#include "state/PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,6 +67,9 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
+
+    /** The preset library on disk. Declared after the state it saves and loads, so it goes first. */
+    std::unique_ptr<PresetStore> presetStore;
 
     std::array<std::atomic<float>, 2> outputPeakDb;
     std::atomic<bool> v3Enabled { false };

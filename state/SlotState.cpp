@@ -80,14 +80,16 @@ void HalQuorvelAudioProcessor::setActiveSlotPresetKey (const juce::String& key)
 
 juce::String HalQuorvelAudioProcessor::getDefaultPresetKey() const
 {
-    // Without a preset store there are no preset files to look for.
-    return PresetKeys::factoryDefault;
+    if (presetStore == nullptr)
+        return PresetKeys::factoryDefault;
+
+    return chooseDefaultPresetKey ([this] (const juce::String& key) { return presetKeyExists (key); },
+                                   [this] { return presetStore->listPresetKeys(); });
 }
 
-bool HalQuorvelAudioProcessor::presetKeyExists (const juce::String&) const
+bool HalQuorvelAudioProcessor::presetKeyExists (const juce::String& key) const
 {
-    // Without a preset store no key resolves to an existing file.
-    return false;
+    return presetStore != nullptr && presetStore->resolvePresetFile (key).existsAsFile();
 }
 
 void HalQuorvelAudioProcessor::setSlotMeta (int slot, const juce::String& key, bool dirty, bool baselineValid,

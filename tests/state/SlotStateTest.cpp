@@ -394,6 +394,7 @@ TEST (SlotState, FirstPrepareSeedsTheInactiveSlotOnce)
 TEST (SlotState, PresetKeysWithoutAStore)
 {
     HalQuorvelAudioProcessor processor;
+    processor.presetStore.reset();
     EXPECT_EQ (processor.getDefaultPresetKey(), "Factory/Default");
     EXPECT_FALSE (processor.presetKeyExists ("Factory/Default"));
 }
