@@ -1,4 +1,6 @@
 #include "ResourcesFolder.h"
+#include "TestEnvironment.h"
+#include "engine/HalQuorvelAudioProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -125,6 +127,41 @@ TEST_P (FactoryPresetFileTest, ParsesIntoTheParameterTree)
         EXPECT_EQ (child.getProperty ("value").toString(), expected->second) << expected->first;
         EXPECT_DOUBLE_EQ ((double) child.getProperty ("value"), expected->second.getDoubleValue()) << expected->first;
         ++expected;
+    }
+}
+
+TEST_P (FactoryPresetFileTest, ProcessorTakesEveryValueAsWritten)
+{
+    // A value off the parameter's range or grid would be moved by the parameter and the preset
+    // would not sound as listed.
+    TemporaryApplicationDataFolder applicationData;
+    HalQuorvelAudioProcessor processor;
+
+    auto xml = juce::XmlDocument::parse (presetFile (GetParam()));
+    ASSERT_NE (xml, nullptr);
+    processor.parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+
+    for (const auto& [id, value] : expectedValues (GetParam()))
+    {
+        const auto* raw = processor.parameterState.getRawParameterValue (id);
+        ASSERT_NE (raw, nullptr) << id;
+        EXPECT_NEAR (raw->load(), value.getFloatValue(), 1.0e-4f) << id;
+    }
+}
+
+TEST (FactoryPresetFolderTest, DefaultHoldsTheParameterDefaults)
+{
+    TemporaryApplicationDataFolder applicationData;
+    HalQuorvelAudioProcessor processor;
+
+    const auto values = expectedValues (factoryPresets.front());
+    ASSERT_EQ (juce::String (factoryPresets.front().name), "Default");
+
+    for (const auto& [id, value] : values)
+    {
+        auto* parameter = processor.parameterState.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), value.getFloatValue()) << id;
     }
 }
 
