@@ -155,3 +155,41 @@ TEST (QuorLookAndFeel, KnobsWithoutAUsablePictureAreStockRotarySliders)
         stockKnob.setLookAndFeel (nullptr);
     }
 }
+
+namespace
+{
+/** Reads the pictures the real look-and-feel decoded. */
+struct InspectableKnobLookAndFeel : QuorLookAndFeel
+{
+    const std::map<juce::String, juce::Image>& getKnobImages() const { return knobImages; }
+};
+} // namespace
+
+TEST (QuorLookAndFeel, DecodesTheEightEmbeddedKnobPictures)
+{
+    InspectableKnobLookAndFeel lookAndFeel;
+    const auto& pictures = lookAndFeel.getKnobImages();
+
+    ASSERT_EQ (pictures.size(), 8u);
+
+    for (const auto* key : {"pink", "red", "orange", "green", "yellow", "blue", "black", "white"})
+    {
+        const auto found = pictures.find (key);
+        ASSERT_NE (found, pictures.end()) << key;
+        EXPECT_TRUE (found->second.isValid()) << key;
+        EXPECT_GT (found->second.getWidth(), 0) << key;
+    }
+
+    // With a picture the knob is no longer the stock slider.
+    juce::LookAndFeel_V4 stock;
+    juce::Slider knob, stockKnob;
+    setUpKnob (knob, 80, 80, "pink");
+    setUpKnob (stockKnob, 80, 80, {});
+    knob.setLookAndFeel (&lookAndFeel);
+    stockKnob.setLookAndFeel (&stock);
+
+    EXPECT_FALSE (samePixels (snapshot (knob), snapshot (stockKnob)));
+
+    knob.setLookAndFeel (nullptr);
+    stockKnob.setLookAndFeel (nullptr);
+}
