@@ -3,7 +3,6 @@
 #include "ui/EmbeddedTypefaces.h"
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -263,6 +262,6 @@ void InteractiveSlider::finishInlineEdit (InlineEditLabel& label)
 
     // This handler belongs to the label, and JUCE's hideEditor is still running on it: the label
     // is destroyed on a later turn of the message loop, after both have returned.
-    std::shared_ptr<InlineEditLabel> closingLabel (&label);
-    juce::MessageManager::callAsync ([closingLabel] {});
+    // Should the message loop be gone already, the label is left undeleted rather than deleted here.
+    juce::MessageManager::callAsync ([closingLabel = &label] { delete closingLabel; });
 }
