@@ -66,14 +66,9 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     auto detectorEnvelope = tapeDetectorEnvelope;
     auto reductionDb = tapeGainReductionDb;
 
-    for (int i = 0; i < block.numSamples; ++i)
+    // Detector: one envelope over the mean of the channels, giving the gain reduction in dB.
+    auto stepDetector = [&] (int i, float m)
     {
-        const auto m = block.tapeMix.valueAt (i);
-
-        if (block.tapeRuns && !constantValues)
-            values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
-
-        // Detector: one envelope over the mean of the channels.
         const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
         const auto y = std::abs (tapeDetectorHighPass.processSample (sum));
 
@@ -93,20 +88,57 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         const auto level = detectorLevelDb (detectorEnvelope);
         const auto threshold = -12.0f - 28.0f * m;
         reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
+    };
 
-        // Half of the reduction is made up again, at most 2 d dB.
-        const auto detectorGain =
-            decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f));
+    // Half of the reduction is made up again, at most 2 d dB.
+    auto detectorGain = [&]
+    { return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f)); };
 
+    auto compress = [&] (float x, float gain, float modeAmount, float e)
+    {
+        const auto gx = gain * x;
+        return x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
+    };
+
+    auto modeAmountAt = [&] (int i)
+    {
+        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
+               0.23f * block.cleanWeight.valueAt (i);
+    };
+
+    if (!block.tapeRuns && !block.effectiveTape.isRamp && block.effectiveTape.value == 0.0f)
+    {
+        // The stage is out: only the detector moves. The compression step adds 0 x (a finite
+        // value) to each sample, so a sample passes as it is unless its cube could overflow.
+        for (int i = 0; i < block.numSamples; ++i)
+        {
+            stepDetector (i, block.tapeMix.valueAt (i));
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                if (!(std::abs (channels[ch][i]) < 1.0e12f))
+                    channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
+        }
+
+        tapeDetectorEnvelope = detectorEnvelope;
+        tapeGainReductionDb = reductionDb;
+        return;
+    }
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto m = block.tapeMix.valueAt (i);
+
+        if (block.tapeRuns && !constantValues)
+            values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
+
+        stepDetector (i, m);
+        const auto gain = detectorGain();
         const auto e = block.effectiveTape.valueAt (i);
-        const auto modeAmount = 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
-                                0.23f * block.cleanWeight.valueAt (i);
+        const auto modeAmount = modeAmountAt (i);
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            const auto x = channels[ch][i];
-            const auto gx = detectorGain * x;
-            const auto pre = x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
+            const auto pre = compress (channels[ch][i], gain, modeAmount, e);
 
             if (!block.tapeRuns)
             {
