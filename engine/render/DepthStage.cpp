@@ -13,7 +13,7 @@ constexpr float depthShelfQ = 0.707f;
 
 void HalQuorvelAudioProcessor::updateDepthShelf (float depthDb)
 {
-    const auto sampleRate = getSampleRate();
+    const auto sampleRate = currentSampleRate;
 
     if (!(std::abs (depthDb - lastDepthGain) > 1.0e-4f || std::abs (sampleRate - lastDepthSampleRate) > 0.5))
         return;
