@@ -244,3 +244,28 @@ TEST (RenderSaturation, TapeBetweenItsThresholdsKeepsItsState)
     EXPECT_EQ (firstSampleOfAgreement (fromBelow, untouched), 0);
     EXPECT_EQ (firstSampleOfAgreement (fromAbove, untouched), 16 * 512);
 }
+
+// The depth shelf lifts the lows by the depth gain; it is designed for the smoothed gain in the
+// first block after every preparation, and follows the knob block by block.
+TEST (RenderSaturation, DepthShelfFollowsTheDepthGain)
+{
+    RenderHarness harness (1);
+    useNeutralChain (harness);
+    harness.set (ID::depthGain, 6.0f);
+    harness.prepare();
+    harness.prepare();
+
+    auto gainDb = [&harness] (float frequency)
+    {
+        const auto input = harness.sine (frequency, 0.1f, 24000);
+        const auto output = harness.rendered (input);
+        // Less the +9 dB input gain of the neutral chain.
+        return gainToDb (rmsOf (output, 0, 12000, 24000) / rmsOf (input, 0, 12000, 24000)) - 9.0;
+    };
+
+    EXPECT_NEAR (gainDb (20.0f), 6.0, 0.3);
+    EXPECT_NEAR (gainDb (5000.0f), 0.0, 0.1);
+
+    harness.set (ID::depthGain, -6.0f);
+    EXPECT_NEAR (gainDb (20.0f), -6.0, 0.3);
+}
