@@ -67,28 +67,28 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     block.sampleRate = fs;
     block.maxCutFrequency = (float) (0.49 * fs);
 
-    // 1. Texture settings, read once.
+    // Texture settings, read once.
     block.textureOn = v3Enabled.load();
     const auto textureAmount = v3Amount.load (std::memory_order_relaxed);
     block.textureAmount = (!block.textureOn || textureAmount < 0.0f) ? 0.0f : juce::jmin (textureAmount, 5.0f);
 
-    // 2. Newly built coefficient sets.
+    // Newly built coefficient sets.
     applyPendingCoefficients();
 
-    // 3. Parameter snapshot.
+    // Parameter snapshot.
     readParameterSnapshot (block);
 
     setModeAndOutputTargets (block);
     updateLimiterRelease (block);
 
-    // 6. Dry copy, for the automatic gain and the final crossfade.
+    // Dry copy, for the automatic gain and the final crossfade.
     for (int c = 0; c < block.numChannels; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, n);
 
     setInputAndStageTargets (block);
     effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
 
-    // 9. The coefficient builder's inputs move at block rate.
+    // The coefficient builder's inputs move at block rate.
     tapeMixSlow.setTargetValue (block.tape);
     tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
     tubeMixSlow.setTargetValue (block.tube);
@@ -98,11 +98,11 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     for (auto* slow : {&tapeMixSlow, &tapeDriveSlow, &tubeMixSlow, &punchMixSlow, &warmthMixSlow})
         slow->skip (n);
 
-    // 10. The depth gain steps once per block.
+    // The depth gain steps once per block.
     updateDepthShelf (depthSmooth.getCurrentValue());
     depthSmooth.skip (n);
 
-    // 11. The input high-pass Q is constant within a block.
+    // The input high-pass Q is constant within a block.
     block.inputHighPassQ = inputHpfQSmooth.getNextValue();
 
     if (n > 1)
@@ -112,12 +112,12 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     stepActivityHolds (block);
     computeDriveAndMakeUp (block);
 
-    // 15. Ask for new coefficient sets when one of the builder's inputs has moved.
+    // Ask for new coefficient sets when one of the builder's inputs has moved.
     updateCoefficientInputs ((float) fs, tapeDriveSlow.getCurrentValue(), tapeMixSlow.getCurrentValue(),
                              tubeMixSlow.getCurrentValue(), punchMixSlow.getCurrentValue(),
                              (1.0f - 0.3f * cleanWeightSmooth.getCurrentValue()) * warmthMixSlow.getCurrentValue());
 
-    // 16.
+    // Per-block bookkeeping of the automatic gain and the TAPE drift.
     detectAutoGainChanges (block);
     stepTapeDrift();
 
