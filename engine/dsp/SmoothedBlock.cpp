@@ -9,7 +9,7 @@ SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<f
         return {nullptr, smoother.getCurrentValue(), false};
     }
 
-    buffer.resize ((size_t) n);
+    buffer.resize ((size_t) juce::jmax (0, n));
 
     for (auto& v : buffer)
         v = smoother.getNextValue();
@@ -25,7 +25,7 @@ SmoothedBlock fillSmoothedGainBuffer (int n, LinearSmoother& smoother, std::vect
         return {nullptr, decibelsToGain (smoother.getCurrentValue()), false};
     }
 
-    buffer.resize ((size_t) n);
+    buffer.resize ((size_t) juce::jmax (0, n));
 
     for (auto& v : buffer)
         v = decibelsToGain (smoother.getNextValue());
