@@ -87,8 +87,6 @@ void HalQuorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     renderInPieces (buffer, maxBlockSize, [this] (juce::AudioBuffer<float>& piece) { renderBlock (piece); });
 }
 
-void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>&) {}
-
 double HalQuorvelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool HalQuorvelAudioProcessor::acceptsMidi() const { return false; }
 bool HalQuorvelAudioProcessor::producesMidi() const { return false; }

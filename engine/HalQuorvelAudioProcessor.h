@@ -338,5 +338,95 @@ private:
     juce::String slotAPath, slotBPath;
     mutable juce::SpinLock slotKeyLock;
 
+    //==============================================================================
+    // Block renderer (engine/render/): the stages in their own files, and the few members that
+    // only the renderer uses. The DSP state it shares with preparation is declared above.
+public:
+    /** The automatic gain's state as text, for the developer panel. Safe on any thread: it reads
+        a copy that the audio thread publishes after each block, so its values may come from
+        different blocks, and the audio thread never waits for it. */
+    juce::String getAutoGainDebugText() const;
+
+    /** Test-only: restarts the TAPE drift's random sequence from a fixed seed so that renders
+        can be compared sample for sample. A user's processor is always seeded randomly. */
+    void seedTapeDriftForTesting (juce::int64 seed);
+
+    /** Test-only: stops the background coefficient builder; buildRequestedCoefficientsForTesting
+        then does its work on the caller's thread, so a new set always reaches the same block. */
+    void runCoefficientBuilderInlineForTesting();
+
+    /** Test-only: builds and publishes the coefficient sets of a pending request, if any. */
+    void buildRequestedCoefficientsForTesting();
+
+    struct BlockSettings;
+
+private:
+    struct AutoGainContext;
+
+    bool setUpBlock (juce::AudioBuffer<float>&, BlockSettings&);
+    void readParameterSnapshot (BlockSettings&) const;
+    void setModeAndOutputTargets (const BlockSettings&);
+    void updateLimiterRelease (const BlockSettings&);
+    void setInputAndStageTargets (const BlockSettings&);
+    float stepTapeHysteresis (const BlockSettings&);
+    void fillBlockValues (BlockSettings&);
+    void stepActivityHolds (BlockSettings&);
+    void computeDriveAndMakeUp (BlockSettings&);
+    void updateDepthShelf (float depthDb);
+    void stepTapeDrift();
+    void detectAutoGainChanges (const BlockSettings&);
+
+    void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processInputStage (float* samples, int channel, const BlockSettings&);
+    void processToneStage (float* samples, int channel, const BlockSettings&);
+    void processFetStage (float* samples, int channel, const BlockSettings&);
+    void processCleanFet (float* samples, int channel, const BlockSettings&);
+    void processCharacterFet (float* samples, int channel, const BlockSettings&);
+    void processTubeStage (float* samples, int channel, const BlockSettings&);
+    void processTapeStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processPunchStage (float* samples, int channel, const BlockSettings&);
+    void processQuorStage (float* samples, int channel, const BlockSettings&);
+    void processWarmthStage (float* samples, int channel, const BlockSettings&);
+    void processDepthAndTrim (float* samples, int channel, const BlockSettings&);
+    void processOutputStage (float* samples, int channel, const BlockSettings&);
+    void processTextureStage (float* samples, int channel, const BlockSettings&);
+    void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
+    void updateAutoGain (const AutoGainContext&, float dry, float wet, int i);
+    void publishAutoGainDebugValues();
+    void processLimiter (juce::AudioBuffer<float>&, const BlockSettings&);
+    void applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
+
+    /** What each of the scratch buffers holds. */
+    enum ScratchIndex
+    {
+        tubeDriveScratch,
+        tubeMakeUpScratch,
+        fetMakeUpScratch,
+        punchDriveScratch,
+        punchMakeUpScratch,
+        quorDriveScratch,
+        quorMakeUpScratch,
+        warmthMakeUpScratch,
+        limiterReleaseScratch,
+        limiterWeightScratch
+    };
+
+    /** The depth shelf's own coefficient set, rewritten in place whenever the depth gain moves,
+        so that turning the depth knob never allocates on the audio thread. */
+    juce::dsp::IIR::Coefficients<float>::Ptr depthShelfCoefficients {
+        new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)
+    };
+
+    /** The automatic-gain fields that getAutoGainDebugText shows. */
+    struct AutoGainDebugView
+    {
+        std::atomic<float> gain { 1.0f }, targetGain { 1.0f }, gateSmoothed { 0.0f }, peakFactor { 1.0f };
+        std::atomic<float> dryPower { 0.0f }, wetPower { 0.0f };
+        std::atomic<bool> gateOpen { false };
+    };
+
+    AutoGainDebugView autoGainDebugView;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalQuorvelAudioProcessor)
 };

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/HalQuorvelAudioProcessor.h"
+#include "engine/ParameterIds.h"
+#include "engine/ParameterMappings.h"
+#include "engine/dsp/ControlFunctions.h"
+#include "engine/dsp/Decibels.h"
+#include "engine/dsp/FilterBanks.h"
+#include "engine/dsp/SaturationCurves.h"
+#include "engine/dsp/SmoothedBlock.h"
+#include "engine/dsp/TextureNoise.h"
+
+#include <array>
+
+/** Everything the renderer works out once per block before its sample loops: the parameter
+    snapshot and the values derived from it, the smoothed per-sample values of the block, which
+    stages run, and the drive and make-up values of the running stages.
+
+    The set-up fills it and the stages only read it, so each stage file can be read on its own
+    against this one description of the block.
+*/
+struct HalQuorvelAudioProcessor::BlockSettings
+{
+    /** Where the tone stage stands between its two characters. */
+    enum class TonePosition
+    {
+        tilt,
+        clarity,
+        crossfade
+    };
+
+    int numSamples = 0;
+    int numChannels = 0;
+    double sampleRate = 44100.0;
+
+    /** Highest corner any cut filter may take: 0.49 of the sample rate. */
+    float maxCutFrequency = 20000.0f;
+
+    //==============================================================================
+    // The parameter snapshot, in ParameterIds order, and what derives from it.
+    std::array<float, ParameterIds::numParameters> parameters{};
+
+    float parameter (ParameterIds::Index index) const noexcept { return parameters[(size_t) index]; }
+
+    /** cleanMode as an index (ModeIndex); any other integer selects no mode (all weights 0). */
+    int mode = ModeIndex::quor;
+    ModeWeights selected;
+    float tube = 0.0f, tape = 0.0f, fet = 0.0f, punch = 0.0f, quor = 0.0f, warmth = 0.0f;
+    float lowCut = 0.0f, highCut = 0.0f, outputLowCut = 0.0f, outputHighCut = 0.0f;
+    int clipMode = 0;
+    bool autoGainOn = false;
+
+    bool textureOn = false;
+    float textureAmount = 0.0f;
+
+    //==============================================================================
+    // The 27 per-sample values of the block, in the order they are filled.
+    SmoothedBlock inputGain, outputGain;
+    SmoothedBlock tubeMix, tapeMix, fetMix, punchMix, quorMix, warmthMix;
+    SmoothedBlock clarityWeight, effectiveTape, globalMix, bypassGain, satTrim;
+    SmoothedBlock quorWeight, quorterWeight, cleanWeight;
+    SmoothedBlock inputTrim, outputTrim, tone;
+    SmoothedBlock lowCutFreq, highCutFreq, outputHpfFreq, outputLpfFreq;
+    SmoothedBlock lowCutOn, highCutOn, outputHpfOn, outputLpfOn;
+
+    /** The input high-pass resonance, constant within a block. */
+    float inputHighPassQ = 0.707f;
+
+    //==============================================================================
+    // Which stages run in this block.
+    bool tubeRuns = false, tapeRuns = false, fetRuns = false;
+    bool punchRuns = false, quorRuns = false, warmthRuns = false;
+    bool toneRuns = false;
+
+    // The tone and clarity smoothers as they stood before the block's values were filled.
+    bool toneWasRamping = false, clarityWasRamping = false;
+    float toneStartValue = 0.0f, toneTargetValue = 0.0f, clarityStartValue = 0.0f;
+
+    TonePosition tonePosition = TonePosition::tilt;
+
+    // Drive and make-up of the running stages: per sample while the amount ramps.
+    SmoothedBlock tubeDrive, tubeMakeUp, fetMakeUp;
+    SmoothedBlock punchDrive, punchMakeUp, quorDrive, quorMakeUp, warmthMakeUp;
+
+    /** TAPE drive for the block, from the amount at the block's end. */
+    float tapeDrive = 0.0f;
+};

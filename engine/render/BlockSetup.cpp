@@ -1,0 +1,350 @@
+// Everything the renderer does before its sample loops: the parameter snapshot, the smoothing
+// targets, the dry copy, the per-block values, the stage holds, the drive and make-up values and
+// the coefficient request.
+
+#include "engine/render/BlockSettings.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double tapeHoldSeconds = 0.03;
+constexpr double stageHoldSeconds = 0.023;
+constexpr float tapeOnAmount = 0.0015f;
+constexpr float tapeOffAmount = 0.0007f;
+constexpr float activeAmount = 1.0e-5f;
+
+float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
+
+/** Drive and make-up of one stage: per sample while its amount ramps, once otherwise. */
+void fillDriveAndMakeUp (const SmoothedBlock& amount, float makeUpDbAtFull, int n, SmoothedBlock* drive,
+                         std::vector<float>* driveBuffer, SmoothedBlock& makeUp, std::vector<float>& makeUpBuffer)
+{
+    if (amount.isRamp)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto m = amount.values[i];
+
+            if (drive != nullptr)
+                (*driveBuffer)[(size_t) i] = driveCurve (m);
+
+            makeUpBuffer[(size_t) i] = decibelsToGain (-makeUpDbAtFull * m);
+        }
+
+        if (drive != nullptr)
+            *drive = {driveBuffer->data(), 0.0f, true};
+
+        makeUp = {makeUpBuffer.data(), 0.0f, true};
+        return;
+    }
+
+    if (drive != nullptr)
+        *drive = {nullptr, driveCurve (amount.value), false};
+
+    makeUp = {nullptr, decibelsToGain (-makeUpDbAtFull * amount.value), false};
+}
+} // namespace
+
+bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, BlockSettings& block)
+{
+    block.numSamples = buffer.getNumSamples();
+    block.numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels(), (int) inputHighPass.size(), 2);
+
+    // Nothing to render: no state may move, or the smoothers and holds would run ahead of the
+    // audio.
+    if (block.numSamples <= 0 || block.numChannels <= 0)
+        return false;
+
+    const auto n = block.numSamples;
+    const auto fs = currentSampleRate;
+
+    // All scratch buffers are grown in the first block, whether or not a stage ramps yet, so
+    // that no later block allocates when a knob first moves.
+    for (auto& scratch : scratchBuffers)
+        ensureScratchSize (scratch, juce::jmax (n, maxBlockSize));
+
+    block.sampleRate = fs;
+    block.maxCutFrequency = (float) (0.49 * fs);
+
+    // Texture settings, read once.
+    block.textureOn = v3Enabled.load();
+    const auto textureAmount = v3Amount.load (std::memory_order_relaxed);
+    block.textureAmount = (!block.textureOn || textureAmount < 0.0f) ? 0.0f : juce::jmin (textureAmount, 5.0f);
+
+    // Newly built coefficient sets.
+    applyPendingCoefficients();
+
+    // Parameter snapshot.
+    readParameterSnapshot (block);
+
+    setModeAndOutputTargets (block);
+    updateLimiterRelease (block);
+
+    // Dry copy, for the automatic gain and the final crossfade.
+    for (int c = 0; c < block.numChannels; ++c)
+        dryBuffer.copyFrom (c, 0, buffer, c, 0, n);
+
+    setInputAndStageTargets (block);
+    effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
+
+    // The coefficient builder's inputs move at block rate.
+    tapeMixSlow.setTargetValue (block.tape);
+    tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
+    tubeMixSlow.setTargetValue (block.tube);
+    punchMixSlow.setTargetValue (block.punch);
+    warmthMixSlow.setTargetValue (block.warmth);
+
+    for (auto* slow : {&tapeMixSlow, &tapeDriveSlow, &tubeMixSlow, &punchMixSlow, &warmthMixSlow})
+        slow->skip (n);
+
+    // The depth gain steps once per block.
+    updateDepthShelf (depthSmooth.getCurrentValue());
+    depthSmooth.skip (n);
+
+    // The input high-pass Q is constant within a block.
+    block.inputHighPassQ = inputHpfQSmooth.getNextValue();
+
+    if (n > 1)
+        inputHpfQSmooth.skip (n - 1);
+
+    fillBlockValues (block);
+    stepActivityHolds (block);
+    computeDriveAndMakeUp (block);
+
+    // Ask for new coefficient sets when one of the builder's inputs has moved.
+    updateCoefficientInputs ((float) fs, tapeDriveSlow.getCurrentValue(), tapeMixSlow.getCurrentValue(),
+                             tubeMixSlow.getCurrentValue(), punchMixSlow.getCurrentValue(),
+                             (1.0f - 0.3f * cleanWeightSmooth.getCurrentValue()) * warmthMixSlow.getCurrentValue());
+
+    // Per-block bookkeeping of the automatic gain and the TAPE drift.
+    detectAutoGainChanges (block);
+    stepTapeDrift();
+
+    return true;
+}
+
+void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block) const
+{
+    namespace ID = ParameterIds;
+
+    for (size_t i = 0; i < block.parameters.size(); ++i)
+        block.parameters[i] = rawParameterValues[i]->load (std::memory_order_relaxed);
+
+    block.mode = choiceIndex (block.parameter (ID::cleanModeIndex));
+    block.selected = modeWeightsFor (block.mode);
+
+    block.tube = block.parameter (ID::tubeMixIndex) / 100.0f;
+    block.tape = block.parameter (ID::tapeMixIndex) / 100.0f;
+    block.fet = block.parameter (ID::fetMixIndex) / 100.0f;
+    block.punch = block.parameter (ID::sslMixIndex) / 100.0f;
+    block.quor = block.parameter (ID::ureiMixIndex) / 100.0f;
+    block.warmth = block.parameter (ID::neveMixIndex) / 100.0f;
+
+    block.lowCut = snapLowCutValue (block.parameter (ID::lowCutFreqIndex));
+    block.highCut = snapHighCutFrequency (block.parameter (ID::highCutFreqIndex));
+    block.outputLowCut = snapLowCutValue (block.parameter (ID::outputHpfIndex));
+    block.outputHighCut = snapHighCutFrequency (block.parameter (ID::outputLpfIndex));
+
+    block.clipMode = choiceIndex (block.parameter (ID::clipModeIndex));
+    block.autoGainOn = block.parameter (ID::autoGainOnIndex) > 0.5f;
+}
+
+void HalQuorvelAudioProcessor::setModeAndOutputTargets (const BlockSettings& block)
+{
+    namespace ID = ParameterIds;
+    const auto wQ = block.selected.quor;
+    const auto wR = block.selected.quorter;
+    const auto wC = block.selected.clean;
+
+    bypassGainSmooth.setTargetValue (block.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f);
+    globalMixSmooth.setTargetValue (block.parameter (ID::globalMixIndex) / 100.0f);
+    satTrimSmooth.setTargetValue (0.45f * wQ + 0.75f * wR);
+    quorWeightSmooth.setTargetValue (wQ);
+    quorterWeightSmooth.setTargetValue (wR);
+    cleanWeightSmooth.setTargetValue (wC);
+    inputHpfQSmooth.setTargetValue (inputHighPassQ (block.mode));
+    inputTrimSmooth.setTargetValue (3.0f * wR - 9.0f * wC);
+    outputTrimSmooth.setTargetValue (0.21f * wQ - 2.77f * wR + 9.0f * wC);
+    limiterOnSmooth.setTargetValue (onOff (block.clipMode != ModeIndex::clipOff));
+}
+
+void HalQuorvelAudioProcessor::updateLimiterRelease (const BlockSettings& block)
+{
+    if (block.clipMode == lastClipMode && std::abs (block.sampleRate - lastReleaseSampleRate) <= 0.5)
+        return;
+
+    limiterReleaseCoefficient = clipReleaseCoefficient (block.clipMode, block.sampleRate);
+    limiterReleaseSmooth.setTargetValue (limiterReleaseCoefficient);
+    lastClipMode = block.clipMode;
+    lastReleaseSampleRate = block.sampleRate;
+}
+
+void HalQuorvelAudioProcessor::setInputAndStageTargets (const BlockSettings& block)
+{
+    namespace ID = ParameterIds;
+
+    inputGainSmooth.setTargetValue (decibelsToGain (block.parameter (ID::inputGainIndex)));
+    outputGainSmooth.setTargetValue (decibelsToGain (block.parameter (ID::outputGainIndex)));
+    lowCutFreqSmooth.setTargetValue (lowCutCornerFrequency (block.lowCut));
+    highCutFreqSmooth.setTargetValue (highCutCornerFrequency (block.highCut));
+    lowCutOnSmooth.setTargetValue (onOff (isLowCutActive (block.lowCut)));
+    highCutOnSmooth.setTargetValue (onOff (isHighCutActive (block.highCut)));
+    toneSmooth.setTargetValue (block.parameter (ID::toneTiltIndex));
+    depthSmooth.setTargetValue (block.parameter (ID::depthGainIndex));
+    outputHpfFreqSmooth.setTargetValue (lowCutCornerFrequency (block.outputLowCut));
+    outputLpfFreqSmooth.setTargetValue (highCutCornerFrequency (block.outputHighCut));
+    outputHpfOnSmooth.setTargetValue (onOff (isLowCutActive (block.outputLowCut)));
+    outputLpfOnSmooth.setTargetValue (onOff (isHighCutActive (block.outputHighCut)));
+    tubeMixSmooth.setTargetValue (block.tube);
+    tapeMixSmooth.setTargetValue (block.tape);
+    fetMixSmooth.setTargetValue (block.fet);
+    punchMixSmooth.setTargetValue (block.punch);
+    quorMixSmooth.setTargetValue (block.quor);
+    warmthMixSmooth.setTargetValue (block.warmth);
+    clarityWeightSmooth.setTargetValue (onOff (block.parameter (ID::clarityOnIndex) > 0.5f));
+}
+
+float HalQuorvelAudioProcessor::stepTapeHysteresis (const BlockSettings& block)
+{
+    // Between the two thresholds the stage keeps its previous state, so an amount hovering
+    // around 0.1 % does not switch it on and off; switching off waits for 30 ms of blocks.
+    const auto tape = block.tape;
+    const auto fullHold = juce::jmax (1, (int) std::lround (tapeHoldSeconds * block.sampleRate));
+
+    if (tape >= tapeOnAmount)
+    {
+        tapeActive = true;
+        tapeHoldSamples = fullHold;
+        return tape;
+    }
+
+    if (tape <= tapeOffAmount)
+    {
+        if (tapeHoldSamples < 1)
+        {
+            tapeActive = false;
+            return 0.0f;
+        }
+
+        tapeHoldSamples = juce::jmax (0, tapeHoldSamples - block.numSamples);
+        return tapeActive ? tape : 0.0f;
+    }
+
+    if (tapeActive)
+    {
+        tapeHoldSamples = fullHold;
+        return tape;
+    }
+
+    return 0.0f;
+}
+
+void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
+{
+    const auto n = block.numSamples;
+
+    // The tone stage's hold and position look at the smoothers before they move.
+    block.toneWasRamping = toneSmooth.isSmoothing();
+    block.toneStartValue = toneSmooth.getCurrentValue();
+    block.toneTargetValue = toneSmooth.getTargetValue();
+    block.clarityWasRamping = clarityWeightSmooth.isSmoothing();
+    block.clarityStartValue = clarityWeightSmooth.getCurrentValue();
+
+    size_t slot = 0;
+    auto fill = [&] (SmoothedBlock& value, LinearSmoother& smoother)
+    { value = fillSmoothedBuffer (n, smoother, blockBuffers[slot++]); };
+    auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother)
+    { value = fillSmoothedGainBuffer (n, smoother, blockBuffers[slot++]); };
+
+    fill (block.inputGain, inputGainSmooth);
+    fill (block.outputGain, outputGainSmooth);
+    fill (block.tubeMix, tubeMixSmooth);
+    fill (block.tapeMix, tapeMixSmooth);
+    fill (block.fetMix, fetMixSmooth);
+    fill (block.punchMix, punchMixSmooth);
+    fill (block.quorMix, quorMixSmooth);
+    fill (block.warmthMix, warmthMixSmooth);
+    fill (block.clarityWeight, clarityWeightSmooth);
+    fill (block.effectiveTape, effectiveTapeSmooth);
+    fill (block.globalMix, globalMixSmooth);
+    fill (block.bypassGain, bypassGainSmooth);
+    fillGain (block.satTrim, satTrimSmooth);
+    fill (block.quorWeight, quorWeightSmooth);
+    fill (block.quorterWeight, quorterWeightSmooth);
+    fill (block.cleanWeight, cleanWeightSmooth);
+    fillGain (block.inputTrim, inputTrimSmooth);
+    fillGain (block.outputTrim, outputTrimSmooth);
+    fill (block.tone, toneSmooth);
+    fill (block.lowCutFreq, lowCutFreqSmooth);
+    fill (block.highCutFreq, highCutFreqSmooth);
+    fill (block.outputHpfFreq, outputHpfFreqSmooth);
+    fill (block.outputLpfFreq, outputLpfFreqSmooth);
+    fill (block.lowCutOn, lowCutOnSmooth);
+    fill (block.highCutOn, highCutOnSmooth);
+    fill (block.outputHpfOn, outputHpfOnSmooth);
+    fill (block.outputLpfOn, outputLpfOnSmooth);
+
+    block.tapeDrive = juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (tapeMixSmooth.getCurrentValue()));
+}
+
+void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
+{
+    const auto n = block.numSamples;
+    const auto hold = juce::jmax (1, (int) std::lround (stageHoldSeconds * block.sampleRate));
+
+    // The smoothed amounts are taken at the block's end, after the fill.
+    auto step = [&] (int& counter, float amount, const LinearSmoother& smoother)
+    { return stepActivityHold (counter, amount, smoother.getCurrentValue(), n, hold); };
+
+    block.tubeRuns = step (stageHold.tube, block.tube, tubeMixSmooth);
+    block.tapeRuns = step (stageHold.tape, block.tape, tapeMixSmooth);
+    block.punchRuns = step (stageHold.punch, block.punch, punchMixSmooth);
+    block.quorRuns = step (stageHold.quor, block.quor, quorMixSmooth);
+    block.warmthRuns = step (stageHold.warmth, block.warmth, warmthMixSmooth);
+
+    // Only the CLEAN form has filter and gain tails worth holding on to.
+    if (block.mode == ModeIndex::clean)
+        block.fetRuns = step (stageHold.fet, block.fet, fetMixSmooth);
+    else
+        block.fetRuns = block.fet > activeAmount || fetMixSmooth.getCurrentValue() > activeAmount;
+
+    if (block.toneWasRamping || std::abs (block.toneStartValue) > activeAmount ||
+        std::abs (block.toneTargetValue) > activeAmount)
+        stageHold.tone = hold;
+    else
+        stageHold.tone = juce::jmax (0, stageHold.tone - n);
+
+    block.toneRuns = stageHold.tone > 0;
+
+    if (!block.clarityWasRamping && block.clarityStartValue < 0.001f)
+        block.tonePosition = BlockSettings::TonePosition::tilt;
+    else if (!block.clarityWasRamping && block.clarityStartValue > 0.999f)
+        block.tonePosition = BlockSettings::TonePosition::clarity;
+    else
+        block.tonePosition = BlockSettings::TonePosition::crossfade;
+}
+
+void HalQuorvelAudioProcessor::computeDriveAndMakeUp (BlockSettings& block)
+{
+    const auto n = block.numSamples;
+    auto& s = scratchBuffers;
+
+    if (block.tubeRuns)
+        fillDriveAndMakeUp (block.tubeMix, 7.0f, n, &block.tubeDrive, &s[tubeDriveScratch], block.tubeMakeUp,
+                            s[tubeMakeUpScratch]);
+
+    if (block.fetRuns && block.mode == ModeIndex::clean)
+        fillDriveAndMakeUp (block.fetMix, 5.0f, n, nullptr, nullptr, block.fetMakeUp, s[fetMakeUpScratch]);
+
+    if (block.punchRuns)
+        fillDriveAndMakeUp (block.punchMix, 2.5f, n, &block.punchDrive, &s[punchDriveScratch], block.punchMakeUp,
+                            s[punchMakeUpScratch]);
+
+    if (block.quorRuns)
+        fillDriveAndMakeUp (block.quorMix, 6.0f, n, &block.quorDrive, &s[quorDriveScratch], block.quorMakeUp,
+                            s[quorMakeUpScratch]);
+
+    if (block.warmthRuns)
+        fillDriveAndMakeUp (block.warmthMix, 5.0f, n, nullptr, nullptr, block.warmthMakeUp, s[warmthMakeUpScratch]);
+}

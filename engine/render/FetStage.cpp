@@ -1,0 +1,125 @@
+// FET: a fast compressor driven 20 dB hot into a tanh, blended in by its amount. CLEAN mode uses
+// a gentler form with a gain computed every 32 samples and smoothed; QUOR and QUORTER follow the
+// level on every sample.
+
+#include "engine/render/BlockSettings.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float fetHotGain = 10.0f;         // the stage works 20 dB hot
+constexpr float fetMakeUpGain = 1.4125376f; // +3 dB
+constexpr float fetThresholdDb = -20.0f;
+constexpr float fetRatio = 0.25f; // 4:1 above the threshold
+constexpr float levelFloorDb = -100.0f;
+constexpr int cleanGainInterval = 32;
+
+float levelDb (float envelope) noexcept
+{
+    const auto sum = envelope + 1.0e-12f;
+    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * std::log10 (sum)) : levelFloorDb;
+}
+
+/** Gain change in dB of a 4:1 compression above -20 dB (never a boost). */
+float compressionDb (float level) noexcept { return (level + 20.0f) * fetRatio - 20.0f - level; }
+} // namespace
+
+void HalQuorvelAudioProcessor::processFetStage (float* samples, int channel, const BlockSettings& block)
+{
+    if (block.mode == ModeIndex::clean)
+        processCleanFet (samples, channel, block);
+    else
+        processCharacterFet (samples, channel, block);
+}
+
+void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, const BlockSettings& block)
+{
+    const auto c = (size_t) channel;
+    auto env = fetEnvelope[c];
+    auto smoothedGain = fetSmoothedGain[c];
+    auto previousGain = fetPreviousGain[c];
+    auto targetGain = fetTargetGain[c];
+    auto countdown = fetGainCountdown[c];
+    auto& dcBlocker = fetDcBlocker[c];
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto m = block.fetMix.valueAt (i);
+        const auto clean = block.cleanWeight.valueAt (i);
+        const auto v = fetHotGain * samples[i];
+        const auto level = std::abs (v);
+
+        // While the mode glides in from QUORTER the release stretches towards the slow one.
+        const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
+        env = env < level ? level + (env - level) * fetCleanAttackPole : level + (env - level) * release;
+
+        // The gain is worked out every 32 samples and interpolated linearly in between.
+        float g;
+
+        if (countdown != 0)
+        {
+            g = previousGain +
+                (float) (cleanGainInterval - countdown) / (float) cleanGainInterval * (targetGain - previousGain);
+            --countdown;
+        }
+        else
+        {
+            const auto envelopeDb = levelDb (env);
+            const auto newGain =
+                envelopeDb > fetThresholdDb ? decibelsToGain (juce::jmin (0.0f, compressionDb (envelopeDb))) : 1.0f;
+            previousGain = targetGain;
+            targetGain = newGain;
+            countdown = cleanGainInterval - 1;
+            g = previousGain;
+        }
+
+        smoothedGain = smoothedGain + (g - smoothedGain) * fetCleanGainIncrement;
+
+        // The QUORTER weight only differs from 0 during a mode glide; its small bias and the DC
+        // that the bias leaves are removed again by the blocker.
+        const auto q = block.quorterWeight.valueAt (i);
+        const auto s = 1.1f * (1.0f + q);
+        auto y = std::tanh (s * (0.003f * q + v * smoothedGain)) / s;
+        const auto blocked = dcBlocker.processSample (y);
+        y = y + q * (blocked - y);
+
+        samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
+    }
+
+    fetEnvelope[c] = env;
+    fetSmoothedGain[c] = smoothedGain;
+    fetPreviousGain[c] = previousGain;
+    fetTargetGain[c] = targetGain;
+    fetGainCountdown[c] = countdown;
+}
+
+void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel, const BlockSettings& block)
+{
+    const auto c = (size_t) channel;
+    auto env = fetEnvelope[c];
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto m = block.fetMix.valueAt (i);
+        const auto f = 1.0f + 0.15f * block.quorterWeight.valueAt (i);
+        const auto v = fetHotGain * samples[i];
+        const auto level = std::abs (v * f);
+
+        env = env < level ? level + (env - level) * fetAttackPole : level + (env - level) * fetReleasePole;
+
+        // No interpolation and no smoothing here: the gain follows the level on every sample.
+        const auto envelopeDb = levelDb (env);
+        auto g = 1.0f;
+
+        if (envelopeDb > fetThresholdDb)
+        {
+            const auto reductionDb = compressionDb (envelopeDb) * f;
+            g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
+        }
+
+        samples[i] = std::tanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+    }
+
+    fetEnvelope[c] = env;
+}

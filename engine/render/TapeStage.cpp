@@ -1,0 +1,209 @@
+// TAPE: a level detector over the summed channels that compresses gently, then emphasis, a
+// saturating high band, a colour chain of shelves and peaks and a level-dependent low-pass.
+// The detector runs on every sample of every block so that it is settled when the stage comes
+// in; the rest runs only while the stage's hold lasts. Also the per-block drift step and the
+// stereo crosstalk.
+
+#include "engine/render/BlockSettings.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float detectorFloorDb = -160.0f;
+constexpr float maxReductionDb = 60.0f;
+constexpr float crosstalkAmount = 0.001f;
+constexpr float driftStepSize = 0.0025f;
+
+float detectorLevelDb (float envelope) noexcept
+{
+    return envelope > 0.0f ? juce::jmax (detectorFloorDb, 20.0f * std::log10 (envelope)) : detectorFloorDb;
+}
+
+/** The stage's per-sample values that follow the amount and the QUORTER weight. */
+struct TapeStageValues
+{
+    float saturation = 0.0f, saturationPow = 0.0f, blend = 0.0f, makeUp = 1.0f;
+
+    static TapeStageValues make (float drive, float amount, float quorterWeight) noexcept
+    {
+        const auto f = 1.0f + 0.15f * quorterWeight;
+        TapeStageValues values;
+        values.saturation = juce::jlimit (0.0f, 1.2f, f * drive);
+        values.saturationPow = std::pow (values.saturation, 1.5f);
+        values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (amount)));
+        values.makeUp = decibelsToGain (-6.5f * amount);
+        return values;
+    }
+};
+} // namespace
+
+void HalQuorvelAudioProcessor::stepTapeDrift()
+{
+    const auto u = driftRandom.nextFloat();
+    driftWalk = juce::jlimit (-1.0f, 1.0f, driftWalk + (2.0f * u - 1.0f) * driftStepSize);
+    // One step per block of a filter whose pole is set for one sample: the drift moves slowly.
+    driftSmoothed = (1.0f - driftPole) * driftWalk + driftPole * driftSmoothed;
+}
+
+void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    const auto numChannels = block.numChannels;
+    const auto drive = block.tapeDrive;
+    const auto maxMakeUpDb = 2.0f * drive;
+    const auto cubicAmount = 0.07f * drive;
+    const auto drift = driftSmoothed;
+
+    float* channels[2] = {buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr};
+
+    // The stage values change only while the amount or the QUORTER weight ramps.
+    const auto constantValues = !block.tapeMix.isRamp && !block.quorterWeight.isRamp;
+    TapeStageValues values;
+
+    if (block.tapeRuns && constantValues)
+        values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value);
+
+    auto detectorEnvelope = tapeDetectorEnvelope;
+    auto reductionDb = tapeGainReductionDb;
+
+    // Detector: one envelope over the mean of the channels, giving the gain reduction in dB.
+    auto stepDetector = [&] (int i, float m)
+    {
+        const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
+        const auto y = std::abs (tapeDetectorHighPass.processSample (sum));
+
+        if (y > detectorEnvelope)
+        {
+            detectorEnvelope = (1.0f - tapeDetectorAttackPole) * y + tapeDetectorAttackPole * detectorEnvelope;
+        }
+        else
+        {
+            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB.
+            const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
+            const auto r = tapeDetectorFastReleasePole +
+                           (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
+            detectorEnvelope = (1.0f - r) * y + r * detectorEnvelope;
+        }
+
+        const auto level = detectorLevelDb (detectorEnvelope);
+        const auto threshold = -12.0f - 28.0f * m;
+        reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
+    };
+
+    // Half of the reduction is made up again, at most 2 d dB.
+    auto detectorGain = [&]
+    { return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f)); };
+
+    auto compress = [&] (float x, float gain, float modeAmount, float e)
+    {
+        const auto gx = gain * x;
+        return x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
+    };
+
+    auto modeAmountAt = [&] (int i)
+    {
+        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
+               0.23f * block.cleanWeight.valueAt (i);
+    };
+
+    if (!block.tapeRuns && !block.effectiveTape.isRamp && block.effectiveTape.value == 0.0f)
+    {
+        // The stage is out: only the detector moves. The compression step adds 0 x (a finite
+        // value) to each sample, so a sample passes as it is unless its cube could overflow.
+        for (int i = 0; i < block.numSamples; ++i)
+        {
+            stepDetector (i, block.tapeMix.valueAt (i));
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                if (!(std::abs (channels[ch][i]) < 1.0e12f))
+                    channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
+        }
+
+        tapeDetectorEnvelope = detectorEnvelope;
+        tapeGainReductionDb = reductionDb;
+        return;
+    }
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto m = block.tapeMix.valueAt (i);
+
+        if (block.tapeRuns && !constantValues)
+            values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
+
+        stepDetector (i, m);
+        const auto gain = detectorGain();
+        const auto e = block.effectiveTape.valueAt (i);
+        const auto modeAmount = modeAmountAt (i);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+
+            if (!block.tapeRuns)
+            {
+                channels[ch][i] = pre;
+                continue;
+            }
+
+            const auto c = (size_t) ch;
+            const auto sat = values.saturation;
+
+            // Emphasis, a gentle cubic on peaks, then the asymmetric saturation.
+            const auto p = tapePreEmphasis[c].processSample (pre);
+            const auto cl = std::abs (p) > 0.25f ? p - 0.006f * p * p * p : p;
+            const auto w = asymmetricTanh ((4.0f * sat + 1.0f) * cl + 0.0005f * drift);
+
+            // The band above 700 Hz gets a little more cubic.
+            const auto h = tapeHighPass[c].processSample (w);
+            const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
+            const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+
+            // High-band follower, which closes the low-pass as the stage is driven.
+            auto& envelope = tapeSatEnvelope[c];
+            const auto magnitude = std::abs (w2);
+            const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
+            envelope = envelope + (1.0f - pole) * (magnitude - envelope);
+
+            const auto lp =
+                envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * values.saturationPow) : 0.0f;
+            const auto position = lp * tapeTableScale;
+            const auto j = juce::jlimit (0, 255, (int) position);
+            const auto k = tapeCutoffTable[(size_t) j] +
+                           (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+
+            // Colour chain.
+            auto v = (1.0f - values.blend) * p + values.blend * w2;
+            v = tapeDeEmphasis[c].processSample (v);
+            v = tapeShelf4k[c].processSample (v);
+            v = tapeMidPeak[c].processSample (v);
+            v = tapeShelf10k[c].processSample (v);
+            const auto lo = tapeLowPeak[c].processSample (v);
+            const auto col = lo + m * (tapeHeadBump[c].processSample (lo) - lo);
+
+            auto& state = tapeLowpassState[c];
+            state = state + k * (col - state);
+            const auto out = ((1.0f - lp) * col + lp * state) * values.makeUp;
+
+            channels[ch][i] = pre + e * (out - pre);
+        }
+    }
+
+    tapeDetectorEnvelope = detectorEnvelope;
+    tapeGainReductionDb = reductionDb;
+}
+
+void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto t = crosstalkAmount * block.effectiveTape.valueAt (i);
+        const auto l = left[i];
+        const auto r = right[i];
+        left[i] = l + t * r;
+        right[i] = r + t * l;
+    }
+}
