@@ -67,7 +67,7 @@ HalQuorvelAudioProcessor::~HalQuorvelAudioProcessor()
         builderThread.reset();
     }
 
-    std::atomic_store (&coefficientBundle, std::shared_ptr<CoeffBundle>());
+    coefficientBundle.clear();
 }
 
 //==============================================================================

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/AutoGainState.h"
+#include "engine/BuilderWakeSignal.h"
 #include "engine/CoeffBundle.h"
+#include "engine/CoeffBundleMailbox.h"
 #include "engine/ParameterIds.h"
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/LinearSmoother.h"
@@ -136,10 +138,10 @@ public:
     CoefficientInputs coefficientInputs;
     juce::SpinLock coefficientInputLock;
     std::atomic<bool> rebuildRequested { false };
-    juce::WaitableEvent builderWakeEvent;
+    BuilderWakeSignal builderWakeEvent;
     std::unique_ptr<CoeffBuilderThread> builderThread;
-    /** Touched only through std::atomic_load/store/exchange. */
-    std::shared_ptr<CoeffBundle> coefficientBundle;
+    /** Published bundles on their way to the filters, and spent ones on their way back. */
+    CoeffBundleMailbox coefficientBundle;
     /** The inputs of the last request; audio thread and preparation only. */
     CoefficientInputs lastRequestedInputs { 0.0f, notANumber, notANumber, notANumber, notANumber, notANumber };
 

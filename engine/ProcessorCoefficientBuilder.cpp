@@ -19,6 +19,10 @@ void HalQuorvelAudioProcessor::CoeffBuilderThread::run()
         if (threadShouldExit())
             break;
 
+        // Bundles the audio thread has finished with, and the sets they carried out of the
+        // filters, are freed here rather than on the audio thread.
+        processor.coefficientBundle.collectReturned();
+
         if (processor.rebuildRequested.exchange (false))
             processor.buildCoefficientBundle();
     }
@@ -74,25 +78,41 @@ void HalQuorvelAudioProcessor::buildCoefficientBundle()
 
 void HalQuorvelAudioProcessor::publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle)
 {
-    std::atomic_store (&coefficientBundle, std::move (bundle));
+    coefficientBundle.publish (std::move (bundle));
 }
 
 void HalQuorvelAudioProcessor::applyPendingCoefficients() noexcept
 {
-    const auto bundle = std::atomic_exchange (&coefficientBundle, std::shared_ptr<CoeffBundle>());
+    auto* delivery = coefficientBundle.take();
 
-    if (bundle == nullptr)
+    if (delivery == nullptr)
         return;
 
-    assignBankCoefficients (punchPeak, bundle->punchPeakCoeffs);
-    assignBankCoefficients (tubePeak, bundle->tubePeakCoeffs);
-    assignBankCoefficients (tapeLowPeak, bundle->tapeLowPeakCoeffs);
-    assignBankCoefficients (tapePreEmphasis, bundle->tapePreEmphasisCoeffs);
-    assignBankCoefficients (tapeDeEmphasis, bundle->tapeDeEmphasisCoeffs);
-    assignBankCoefficients (tapeHighPass, bundle->tapeHighPassCoeffs);
-    assignBankCoefficients (tapeShelf4k, bundle->tapeShelf4kCoeffs);
-    assignBankCoefficients (tapeShelf10k, bundle->tapeShelf10kCoeffs);
-    assignBankCoefficients (tapeMidPeak, bundle->tapeMidPeakCoeffs);
-    assignBankCoefficients (warmthHighPeak, bundle->warmthHighPeakCoeffs);
-    assignBankCoefficients (warmthLowPeak, bundle->warmthLowPeakCoeffs);
+    const auto& bundle = *delivery->bundle;
+    IIRFilterBank* const banks[] = { &punchPeak,    &tubePeak,      &tapeLowPeak,   &tapePreEmphasis,
+                                     &tapeDeEmphasis, &tapeHighPass, &tapeShelf4k,  &tapeShelf10k,
+                                     &tapeMidPeak,  &warmthHighPeak, &warmthLowPeak };
+    const CoefficientSet* const sets[] = { &bundle.punchPeakCoeffs,    &bundle.tubePeakCoeffs,
+                                           &bundle.tapeLowPeakCoeffs,  &bundle.tapePreEmphasisCoeffs,
+                                           &bundle.tapeDeEmphasisCoeffs, &bundle.tapeHighPassCoeffs,
+                                           &bundle.tapeShelf4kCoeffs,  &bundle.tapeShelf10kCoeffs,
+                                           &bundle.tapeMidPeakCoeffs,  &bundle.warmthHighPeakCoeffs,
+                                           &bundle.warmthLowPeakCoeffs };
+    static_assert (std::size (banks) == CoeffBundleMailbox::numBanks);
+
+    for (size_t i = 0; i < std::size (banks); ++i)
+    {
+        auto& bank = *banks[i];
+
+        // The delivery keeps the outgoing sets alive, so that the filters dropping them never
+        // free them here; the builder frees them with the delivery.
+        const auto numFilters = juce::jmin (bank.size(), (size_t) CoeffBundleMailbox::maxChannels);
+
+        for (size_t c = 0; c < numFilters; ++c)
+            delivery->replacedSets[i][c] = bank[c].coefficients;
+
+        assignBankCoefficients (bank, *sets[i]);
+    }
+
+    coefficientBundle.giveBack (delivery);
 }

@@ -215,7 +215,9 @@ TEST (CoefficientBuilder, OnlyTheNewestOfTwoPublishedBundlesReachesTheFilters)
         EXPECT_EQ (filter.coefficients.get(), newerPunchSet);
     EXPECT_NEAR (magnitudeDb (processor.punchPeak[0].coefficients, 3500.0, 48000.0), 4.0, 0.005);
 
-    // The bundle itself is gone after the pick-up; its sets live on in the filters.
+    // The spent bundle goes back to the builder, which frees it at its next wake; its sets live
+    // on in the filters.
+    processor.coefficientBundle.collectReturned();
     EXPECT_TRUE (newerWatch.expired());
     EXPECT_EQ (processor.punchPeak[0].coefficients->getReferenceCount(), 2);
 
@@ -252,7 +254,7 @@ TEST (CoefficientBuilder, ThreadIsNamedAndRunsFromConstruction)
 
     // No request before preparation: the builder wakes only to look at the flag.
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    EXPECT_EQ (std::atomic_load (&processor.coefficientBundle), nullptr);
+    EXPECT_FALSE (processor.coefficientBundle.hasWaitingBundle());
 }
 
 TEST (CoefficientBuilder, DeletingTheProcessorWhileTheBuilderWaitsReturnsPromptlyAndFreesTheBundle)
@@ -264,7 +266,7 @@ TEST (CoefficientBuilder, DeletingTheProcessorWhileTheBuilderWaitsReturnsPromptl
     ASSERT_TRUE (eventually (
         [&]
         {
-            published = std::atomic_load (&processor->coefficientBundle);
+            published = processor->coefficientBundle.peekWaitingBundle();
             return !published.expired();
         }));
 

@@ -55,7 +55,7 @@ inline bool takeBundleFromBuilder (HalQuorvelAudioProcessor& processor)
     return eventually (
         [&]
         {
-            if (std::atomic_load (&processor.coefficientBundle) == nullptr)
+            if (!processor.coefficientBundle.hasWaitingBundle())
                 return false;
 
             processor.applyPendingCoefficients();

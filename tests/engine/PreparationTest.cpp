@@ -380,7 +380,7 @@ TEST (Preparation, ConstructionValuesOfTheRendererState)
     EXPECT_EQ (processor.lastRequestedInputs.sampleRate, 0.0f);
     EXPECT_TRUE (std::isnan (processor.lastRequestedInputs.tapeMix));
     EXPECT_EQ (processor.coefficientInputs.sampleRate, 44100.0f);
-    EXPECT_EQ (std::atomic_load (&processor.coefficientBundle), nullptr);
+    EXPECT_FALSE (processor.coefficientBundle.hasWaitingBundle());
 }
 
 TEST (Preparation, SampleRateThatIsNotPositiveLeavesASoundEngine)

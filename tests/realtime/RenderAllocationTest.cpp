@@ -2,6 +2,7 @@
 // stage running and knobs moving all the time.
 
 #include "CountingAllocator.h"
+#include "CountingLocks.h"
 #include "engine/HalQuorvelAudioProcessor.h"
 #include "engine/ParameterIds.h"
 
@@ -71,6 +72,21 @@ void startWithEverythingOn (HalQuorvelAudioProcessor& processor)
 }
 } // namespace
 
+TEST (RenderAllocation, CountingLocksSeesAMutexAndAnEvent)
+{
+    std::mutex mutex;
+    juce::WaitableEvent event;
+    event.signal();
+
+    CountingLocks::Scope scope;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
+    event.wait (0);
+
+    EXPECT_GE (scope.count(), 2);
+}
+
 TEST (RenderAllocation, CountingAllocatorSeesOperatorNew)
 {
     CountingAllocator::Scope scope;
@@ -81,7 +97,7 @@ TEST (RenderAllocation, CountingAllocatorSeesOperatorNew)
     EXPECT_GE (count, 2);
 }
 
-TEST (RenderAllocation, NoHeapAllocationAfterTheFirstBlockWhileKnobsMove)
+TEST (RenderAllocation, NoHeapAllocationOrLockAfterTheFirstBlockWhileKnobsMove)
 {
     for (const auto numChannels : {2, 1})
     {
@@ -116,7 +132,7 @@ TEST (RenderAllocation, NoHeapAllocationAfterTheFirstBlockWhileKnobsMove)
         fill (blockSize);
         processor.processBlock (buffer, midi); // the first block may size what it needs
 
-        long allocations = 0;
+        long allocations = 0, locks = 0;
         const auto& moves = movements();
 
         for (int b = 0; b < 600; ++b)
@@ -135,13 +151,16 @@ TEST (RenderAllocation, NoHeapAllocationAfterTheFirstBlockWhileKnobsMove)
             fill (length);
 
             CountingAllocator::Scope scope;
+            CountingLocks::Scope lockScope;
             processor.processBlock (block, midi);
             allocations += scope.count();
+            locks += lockScope.count();
 
             if (b % 40 == 0)
                 juce::Thread::sleep (1); // lets the coefficient builder deliver new sets
         }
 
         EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
     }
 }
