@@ -86,6 +86,9 @@ TEST (ConfirmContent, LaysOutHeaderMessageAndLabels)
     EXPECT_EQ (content.headerLabel.getBounds(), juce::Rectangle<int> (12, 6, headerWidth(), 28));
     EXPECT_EQ (content.titleLabel.getBounds(), juce::Rectangle<int> (12 + headerWidth(), 6, 456 - headerWidth(), 28));
     EXPECT_EQ (content.messageLabel.getBounds(), juce::Rectangle<int> (14, 46, 452, 68));
+    EXPECT_GE (content.headerLabel.getBorderSize().subtractedFrom (content.headerLabel.getLocalBounds()).getWidth(),
+               headerWidth())
+        << "the header text is drawn at its natural width, not squeezed into the label's insets";
 
     EXPECT_TRUE (content.headerLabel.getFont().isBold());
     EXPECT_EQ (content.headerLabel.findColour (juce::Label::textColourId), juce::Colour (0xFFF2F0E9));

@@ -39,6 +39,11 @@ void addDialogLabels (juce::Component& content, juce::Label& headerLabel, juce::
 {
     setUpLabel (content, headerLabel, getHeaderText(), getMontserratBoldFont (dialogFontHeight), lightTextColour,
                 juce::Justification::centredLeft);
+
+    // The header label is exactly as wide as its text: JUCE's default side insets would squeeze it.
+    // The title keeps the same distance from the bar as the name before it.
+    headerLabel.setBorderSize ({1, 0, 1, 0});
+    titleLabel.setBorderSize ({1, BarButton::measureTextWidth (headerLabel.getFont(), "  "), 1, 5});
     setUpLabel (content, titleLabel, title, getMontserratMediumFont (dialogFontHeight), lightTextColour,
                 juce::Justification::centredLeft);
     setUpLabel (content, messageLabel, message, getMontserratMediumFont (dialogFontHeight), juce::Colours::white,
