@@ -12,8 +12,10 @@
 class ContactSheet
 {
 public:
-    ContactSheet (int width, int height) :
-        image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType()), g (image)
+    ContactSheet (int width, int height, const juce::String& title = "Quorvel UI toolkit",
+                  const juce::String& subtitle = "Every widget in its states, rendered in-process") :
+        image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType()),
+        g (image)
     {
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF2A2A2C), 0.0f, 0.0f, juce::Colour (0xFF161618), 0.0f,
                                                  (float) height, false));
@@ -21,11 +23,10 @@ public:
 
         g.setColour (juce::Colour (0xFFF2F0E9));
         g.setFont (getMontserratBoldFont (26.0f));
-        g.drawText ("Quorvel UI toolkit", margin, 18, width - 2 * margin, 34, juce::Justification::centredLeft);
+        g.drawText (title, margin, 18, width - 2 * margin, 34, juce::Justification::centredLeft);
         g.setColour (juce::Colour (0xFF8A8A8E));
         g.setFont (getMontserratLightFontWithFallback (14.0f));
-        g.drawText ("Every widget in its states, rendered in-process", margin, 50, width - 2 * margin, 20,
-                    juce::Justification::centredLeft);
+        g.drawText (subtitle, margin, 50, width - 2 * margin, 20, juce::Justification::centredLeft);
         y = 88;
     }
 
