@@ -1,4 +1,5 @@
 #include "engine/HalQuorvelAudioProcessor.h"
+#include "editor/HalQuorvelAudioProcessorEditor.h"
 #include "engine/BlockSplitter.h"
 #include "engine/ParameterLayout.h"
 
@@ -93,7 +94,7 @@ bool HalQuorvelAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* HalQuorvelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new HalQuorvelAudioProcessorEditor (*this);
 }
 
 bool HalQuorvelAudioProcessor::hasEditor() const { return true; }
