@@ -89,7 +89,7 @@ void HalQuorvelAudioProcessorEditor::timerCallback()
     if (isShuttingDown || !developerPanel.isVisible())
         return;
 
-    debugLabel.setText (readAutoGainDebugText(), juce::dontSendNotification);
+    debugLabel.setText (audioProcessor.getAutoGainDebugText(), juce::dontSendNotification);
 }
 
 void HalQuorvelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -244,10 +244,3 @@ void HalQuorvelAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
     currentDialogHost = dialogStack.empty() ? nullptr : dialogStack.back().get();
     updateZOrder();
 }
-
-//==============================================================================
-juce::String HalQuorvelAudioProcessorEditor::readAutoGainDebugText() const
-{
-    // Placeholder until the processor publishes its automatic-gain diagnostics.
-    return {};
-}

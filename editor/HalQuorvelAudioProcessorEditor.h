@@ -125,8 +125,6 @@ public:
     bool areShortcutsEnabled() const;
     /** The click action of "+": the button has already flipped its toggle state. */
     void onExtraPanelButtonClicked();
-    /** The automatic gain's diagnostic text that the developer panel shows. */
-    juce::String readAutoGainDebugText() const;
 
     static constexpr const char* manualAddress = "https://halvren.example/quorvel/manual";
     static constexpr const char* websiteAddress = "https://halvren.example";

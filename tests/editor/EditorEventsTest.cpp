@@ -178,7 +178,8 @@ TEST_F (EditorTest, TheTimerFillsTheDebugTextOnlyWhileTheDeveloperPanelIsOpen)
 
     editor->toggleDeveloperPanel();
     editor->timerCallback();
-    EXPECT_EQ (editor->debugLabel.getText(), editor->readAutoGainDebugText());
+    EXPECT_EQ (editor->debugLabel.getText(), processor->getAutoGainDebugText());
+    EXPECT_TRUE (editor->debugLabel.getText().isNotEmpty());
 }
 
 TEST_F (EditorTest, ClickedButtonsFlashExceptThePresetDisplay)
