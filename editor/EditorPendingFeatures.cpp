@@ -1,7 +1,7 @@
 #include "editor/HalQuorvelAudioProcessorEditor.h"
 
 // The editor's entry points into the features that are still to come: the logo panel's
-// auto-close, preset browsing and the preset menu, the A/B slot menu and the dialog stack.
+// auto-close, the preset menu, the A/B slot menu and the dialog stack.
 // Each body here is either a placeholder that does nothing or the plainest behaviour that keeps
 // the window correct, so that the full features can replace them without touching the callers.
 
@@ -48,41 +48,6 @@ void HalQuorvelAudioProcessorEditor::toggleLogoPanel()
 
 //==============================================================================
 // Presets and the preset menu
-
-void HalQuorvelAudioProcessorEditor::refreshPresetDisplay()
-{
-    // Plainest form: the active slot's preset name with the modified mark, without the preset
-    // list's checks for missing files and duplicate names.
-    auto key = audioProcessor.getSlotPresetKey (getActiveSlot()).trim();
-
-    if (key.isEmpty())
-        key = audioProcessor.getDefaultPresetKey();
-
-    const auto dirty = audioProcessor.isSlotDirty (getActiveSlot());
-    const auto name = key.fromLastOccurrenceOf ("/", false, false);
-
-    auto& displayProperties = presetDisplayButton.getProperties();
-    displayProperties.set ("presetName", name);
-    displayProperties.set ("presetDirty", dirty);
-    presetDisplayButton.setTooltip (key);
-
-    const auto text = " " + name + " " + (dirty ? " *" : "");
-
-    if (presetDisplayButton.getButtonText() != text)
-        presetDisplayButton.setButtonText (text);
-}
-
-void HalQuorvelAudioProcessorEditor::browsePreset (int step)
-{
-    // Placeholder: browsing through the preset list comes with the preset list.
-    juce::ignoreUnused (step);
-}
-
-void HalQuorvelAudioProcessorEditor::loadPresetByKey (const juce::String& key)
-{
-    // Placeholder: loading comes with the preset list.
-    juce::ignoreUnused (key);
-}
 
 void HalQuorvelAudioProcessorEditor::togglePresetMenu()
 {

@@ -2,6 +2,7 @@
 
 #include "editor/HalvrenHitboxLNF.h"
 #include "editor/LogoPanelToggleHitboxButton.h"
+#include "editor/PresetFolderGroups.h"
 #include "editor/PresetListEntry.h"
 #include "editor/TransparentCalloutLaf_Global.h"
 #include "engine/HalQuorvelAudioProcessor.h"
@@ -165,6 +166,22 @@ public:
 
     /** The active slot: 0 for A, 1 for B. */
     int getActiveSlot() const;
+
+    //==============================================================================
+    // Preset features: the preset list and browsing, the preset menu, the preset dialogs
+
+    /** Rebuilds presetList from the preset files on disk; does nothing without a preset store. */
+    void scanPresetList();
+    /** Appends the key of every preset file in folder and the folders below it. */
+    static void collectPresetFiles (const juce::File& folder, std::vector<juce::String>& keys);
+    /** The store's preset root, or the folder of its "Default" preset when the root is missing. */
+    static juce::File presetScanRoot (PresetStore* store);
+    /** presetList grouped by top folder and sorted. With nothing on disk it holds one unfiled entry:
+        the active slot's preset, or "Factory/Default". */
+    PresetFolderGroups buildPresetMenuList() const;
+    /** Every key in the order of the preset menu's rows. */
+    std::vector<juce::String> buildBrowseOrder() const;
+    juce::String resolveDefaultPresetKey();
 
     //==============================================================================
     int lastPresetCounter = -1;

@@ -199,6 +199,10 @@ TEST_F (EditorTest, ClickedButtonsFlashExceptThePresetDisplay)
         {&Editor::v3Button, &Editor::developerPanel},
     };
 
+    // Without a preset store ">" steps nowhere: a preset it loaded would click (and flash) the
+    // switches whose parameters it changes.
+    editor->presetStore = nullptr;
+
     for (const auto& c : cases)
     {
         auto& button = editor.get()->*c.button;

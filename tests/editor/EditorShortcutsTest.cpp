@@ -197,6 +197,9 @@ TEST_F (EditorTest, TheCopyKeyCopiesTheActiveSlotAndFlashesTheTargetRed)
 
 TEST_F (EditorTest, PresetStepKeysActAsClicksOnTheArrows)
 {
+    // Without a preset store the arrows step nowhere, so only their own flash shows.
+    editor->presetStore = nullptr;
+
     editor->handleCommandMessage (code (EditorCommand::nextPreset));
     EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
     EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->nextPresetButton.getBounds());
