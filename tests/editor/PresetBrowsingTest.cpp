@@ -145,9 +145,8 @@ TEST_F (PresetEditorTest, ArrowsStepThroughTheOrderAndWrapAtBothEnds)
     };
 
     const Case cases[] = {
-        {"Gamma", +1, "Factory/Default"},       {"Factory/Default", -1, "Gamma"},
-        {"Factory/Alpha", +1, "User/Beta"},     {"User/Beta", -1, "Factory/Alpha"},
-        {"factory/ALPHA", +1, "User/Beta"},     {"User/Missing", +1, "Factory/Alpha"},
+        {"Gamma", +1, "Factory/Default"},   {"Factory/Default", -1, "Gamma"},   {"Factory/Alpha", +1, "User/Beta"},
+        {"User/Beta", -1, "Factory/Alpha"}, {"factory/ALPHA", +1, "User/Beta"}, {"User/Missing", +1, "Factory/Alpha"},
         {"User/Missing", -1, "Gamma"},
     };
 

@@ -94,9 +94,9 @@ protected:
 
     HalDialog::PresetCalloutContent& menuContent()
     {
-        auto* content = menu() != nullptr ? dynamic_cast<HalDialog::PresetCalloutContent*> (
-                                                menu()->getChildComponent (0))
-                                          : nullptr;
+        auto* content = menu() != nullptr
+                            ? dynamic_cast<HalDialog::PresetCalloutContent*> (menu()->getChildComponent (0))
+                            : nullptr;
 
         if (content == nullptr)
             throw std::logic_error ("the preset menu is not open");
