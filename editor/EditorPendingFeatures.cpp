@@ -1,7 +1,7 @@
 #include "editor/HalQuorvelAudioProcessorEditor.h"
 
 // The editor's entry points into the features that are still to come: the logo panel's
-// auto-close, the preset menu, the A/B slot menu and the dialog stack.
+// auto-close, the preset menu and the A/B slot menu.
 // Each body here is either a placeholder that does nothing or the plainest behaviour that keeps
 // the window correct, so that the full features can replace them without touching the callers.
 
@@ -162,50 +162,5 @@ void HalQuorvelAudioProcessorEditor::flashSlotResult (unsigned int slot)
     buttonFlashOverlay.setBounds (button->getBounds());
     buttonFlashOverlay.toFront (false);
     buttonFlashOverlay.flash (flashFadeInMs, flashFadeOutMs, slotFlashStrength, 2);
-    updateZOrder();
-}
-
-//==============================================================================
-// Dialog stack
-
-juce::Component* HalQuorvelAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<juce::Component> host)
-{
-    if (host == nullptr)
-        return nullptr;
-
-    if (auto* callout = presetMenuCallout.getComponent())
-        callout->dismiss();
-
-    closeStateMenu();
-
-    auto* shown = host.get();
-    dialogStack.push_back (std::move (host));
-    addAndMakeVisible (shown);
-    shown->setBounds (0, 0, getWidth(), getHeight());
-
-    currentDialogHost = shown;
-    ++openDialogCount;
-
-    updateZOrder();
-    shown->grabKeyboardFocus();
-    return shown;
-}
-
-void HalQuorvelAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
-{
-    const auto found = std::find_if (dialogStack.begin(), dialogStack.end(),
-                                     [host] (const auto& entry) { return host != nullptr && entry.get() == host; });
-
-    if (found == dialogStack.end())
-        return;
-
-    host->setLookAndFeel (nullptr);
-    removeChildComponent (host);
-    dialogStack.erase (found);
-
-    if (openDialogCount.fetch_sub (1) <= 1)
-        openDialogCount = 0;
-
-    currentDialogHost = dialogStack.empty() ? nullptr : dialogStack.back().get();
     updateZOrder();
 }

@@ -13,13 +13,21 @@
 #include "ui/InteractiveSlider.h"
 #include "ui/LEDBar.h"
 #include "ui/QuorLookAndFeel.h"
+#include "ui/dialogs/DialogOwner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace HalDialog
+{
+class ConfirmContent;
+class PresetNameContent;
+} // namespace HalDialog
 
 /** Quorvel's own window: a fixed 752 x 608 surface with a background picture that follows the
     character mode, twelve knobs, a level meter, a top bar (preset browser, A/B, extra controls,
@@ -39,7 +47,8 @@ class HalQuorvelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::AudioProcessorValueTreeState::Listener,
                                        public juce::AsyncUpdater,
                                        public juce::ComponentListener,
-                                       public juce::Timer
+                                       public juce::Timer,
+                                       public HalDialog::DialogOwner
 {
 public:
     explicit HalQuorvelAudioProcessorEditor (HalQuorvelAudioProcessor& processorToEdit);
@@ -161,8 +170,8 @@ public:
     void onSlotStateReplaced (int slot);
     void flashButton (juce::Component* button, float strength);
     void flashSlotResult (unsigned int slot);
-    juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
-    void closeEmbeddedDialog (juce::Component* host);
+    juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host) override;
+    void closeEmbeddedDialog (juce::Component* host) override;
 
     /** The active slot: 0 for A, 1 for B. */
     int getActiveSlot() const;
@@ -182,6 +191,23 @@ public:
     /** Every key in the order of the preset menu's rows. */
     std::vector<juce::String> buildBrowseOrder() const;
     juce::String resolveDefaultPresetKey();
+
+    void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+                            const juce::String& cancelText, std::function<void (int)> onResult);
+    void showPresetNameDialog (const juce::String& title, const juce::String& message, const juce::String& defaultText,
+                               std::function<void (int, const juce::String&)> onResult);
+    static void wireConfirmDialog (HalDialog::ConfirmContent* content, juce::Component* host,
+                                   std::function<void (int)> finish);
+    static void wirePresetNameDialog (HalDialog::PresetNameContent* content, juce::Component* host,
+                                      std::function<void (int)> finish);
+
+    void deleteCurrentPreset();
+    void onDeletePresetConfirmed (int result);
+    void showSavePresetDialog();
+    void confirmOverwriteAndSave (int result, const juce::String& text);
+    void saveUserPreset (const juce::String& name);
+    /** The one-button dialog for a failed save, titled by the store's result code. */
+    void showSaveFailureDialog (int code);
 
     //==============================================================================
     int lastPresetCounter = -1;
