@@ -22,8 +22,10 @@ void writeEnvironment (const char* name, const juce::String& value)
 TemporaryApplicationDataFolder::TemporaryApplicationDataFolder()
     : previousHome (readEnvironment ("HOME")), previousConfigHome (readEnvironment ("XDG_CONFIG_HOME"))
 {
+    // A name no other test process can pick at the same moment: ctest runs tests side by side,
+    // and two of them sharing a folder would see each other's preset files.
     home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("quorvel-test-home", {}, false);
+               .getChildFile ("quorvel-test-home-" + juce::Uuid().toString());
     home.createDirectory();
     home.getChildFile (".config").createDirectory();
 
