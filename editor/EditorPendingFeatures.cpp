@@ -1,7 +1,7 @@
 #include "editor/HalQuorvelAudioProcessorEditor.h"
 
 // The editor's entry points into the features that are still to come: the logo panel's
-// auto-close, the preset menu and the A/B slot menu.
+// auto-close and the A/B slot menu.
 // Each body here is either a placeholder that does nothing or the plainest behaviour that keeps
 // the window correct, so that the full features can replace them without touching the callers.
 
@@ -44,31 +44,6 @@ void HalQuorvelAudioProcessorEditor::toggleLogoPanel()
     }
 
     updateZOrder();
-}
-
-//==============================================================================
-// Presets and the preset menu
-
-void HalQuorvelAudioProcessorEditor::togglePresetMenu()
-{
-    if (isShuttingDown)
-        return;
-
-    // Placeholder: the preset menu itself is still to come.
-}
-
-void HalQuorvelAudioProcessorEditor::componentVisibilityChanged (juce::Component&) {}
-
-void HalQuorvelAudioProcessorEditor::componentBeingDeleted (juce::Component& component)
-{
-    if (isShuttingDown)
-        return;
-
-    if (&component == presetMenuCallout.getComponent())
-        presetMenuCallout = nullptr;
-
-    if (&component == stateMenuCallout.getComponent())
-        stateMenuCallout = nullptr;
 }
 
 //==============================================================================

@@ -40,6 +40,8 @@ HalQuorvelAudioProcessorEditor::~HalQuorvelAudioProcessorEditor()
 
     if (auto* callout = presetMenuCallout.getComponent())
     {
+        // The call-out outlives the window until its dismissal arrives; it must not report back.
+        callout->removeComponentListener (this);
         callout->setLookAndFeel (nullptr);
         callout->dismiss();
     }

@@ -12,6 +12,7 @@
 #include "ui/InfoPanel.h"
 #include "ui/InteractiveSlider.h"
 #include "ui/LEDBar.h"
+#include "ui/PresetMenuRow.h"
 #include "ui/QuorLookAndFeel.h"
 #include "ui/dialogs/DialogOwner.h"
 
@@ -191,6 +192,14 @@ public:
     /** Every key in the order of the preset menu's rows. */
     std::vector<juce::String> buildBrowseOrder() const;
     juce::String resolveDefaultPresetKey();
+
+    bool isPresetMenuReopenBlocked() const;
+    void notePresetMenuClosed();
+    void showPresetMenu();
+    void addPresetRow (const PresetListEntry& entry, std::vector<PresetMenuRow>& rows) const;
+    static void addHeaderRow (const juce::String& title, std::vector<PresetMenuRow>& rows);
+    /** Lets the preset buttons lose their hover once the preset menu is no longer showing. */
+    void releaseMenuHoverLock();
 
     void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
                             const juce::String& cancelText, std::function<void (int)> onResult);

@@ -199,6 +199,8 @@ TEST_F (PresetEditorTest, WhenNoFallbackExistsNothingLoadsAndTheSlotTakesTheDefa
 {
     fileFor ("Factory/Default.hal").deleteFile();
     editor->scanPresetList();
+    editor->showPresetMenu();
+    ASSERT_NE (menu(), nullptr);
 
     setReal (ParameterIds::inputGain, 1.5f);
     ASSERT_TRUE (processor->isSlotDirty (editor->getActiveSlot()));
@@ -211,6 +213,9 @@ TEST_F (PresetEditorTest, WhenNoFallbackExistsNothingLoadsAndTheSlotTakesTheDefa
     EXPECT_FALSE (processor->isSlotDirty (editor->getActiveSlot())) << "a baseline of the values as they are";
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " 666 ");
     EXPECT_FALSE (editor->presetFlashOverlay.isVisible());
+
+    runMessageLoop (30);
+    EXPECT_NE (menu(), nullptr) << "the menu stays open";
 }
 
 TEST_F (PresetEditorTest, LoadingKeepsTheBypassAsItWas)
