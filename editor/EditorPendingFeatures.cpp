@@ -1,7 +1,7 @@
 #include "editor/HalQuorvelAudioProcessorEditor.h"
 
-// The editor's entry points into the features that are still to come: the logo panel's
-// auto-close, preset browsing and the preset menu, the A/B slot menu and the dialog stack.
+// The editor's entry points into the features that are still to come: preset browsing and
+// the preset menu, the A/B slot menu and the dialog stack.
 // Each body here is either a placeholder that does nothing or the plainest behaviour that keeps
 // the window correct, so that the full features can replace them without touching the callers.
 
@@ -14,37 +14,6 @@ constexpr float slotFlashStrength = 0.4f;
 const juce::Colour flashWhite{0xFFFFFFFF};
 const juce::Colour slotFlashRed{0xFFB84444};
 } // namespace
-
-//==============================================================================
-// Logo panel
-
-HalQuorvelAudioProcessorEditor::LogoPanelAutoCloseMouseListener::LogoPanelAutoCloseMouseListener (
-    HalQuorvelAudioProcessorEditor& editorToWatch) :
-    editor (&editorToWatch)
-{
-}
-
-void HalQuorvelAudioProcessorEditor::LogoPanelAutoCloseMouseListener::mouseDown (const juce::MouseEvent&)
-{
-    // Placeholder: the logo panel stays open until the logo is clicked again.
-    juce::ignoreUnused (editor);
-}
-
-void HalQuorvelAudioProcessorEditor::toggleLogoPanel()
-{
-    if (!logoPanel.isVisible())
-    {
-        logoPanel.toFront (false);
-        logoPanel.setVisible (true);
-        panelAnimator.fadeIn (&logoPanel, panelFadeMs);
-    }
-    else
-    {
-        panelAnimator.fadeOut (&logoPanel, panelFadeMs);
-    }
-
-    updateZOrder();
-}
 
 //==============================================================================
 // Presets and the preset menu
