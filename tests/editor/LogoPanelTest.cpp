@@ -253,10 +253,9 @@ TEST_F (EditorTest, TheLogoPanelLiesOverTheOtherPanelsAndUnderTheTopBar)
 
     EXPECT_GT (stackPosition (editor->logoPanel), stackPosition (editor->extraPanel));
 
-    for (auto* above : std::vector<juce::Component*>{&editor->prevPresetButton, &editor->presetDisplayButton,
-                                                     &editor->nextPresetButton, &editor->slotAButton,
-                                                     &editor->slotBButton, &editor->extraPanelButton,
-                                                     &editor->bypassButton, &editor->logoPanelHitbox})
+    for (auto* above : std::vector<juce::Component*>{
+             &editor->prevPresetButton, &editor->presetDisplayButton, &editor->nextPresetButton, &editor->slotAButton,
+             &editor->slotBButton, &editor->extraPanelButton, &editor->bypassButton, &editor->logoPanelHitbox})
         EXPECT_GT (stackPosition (*above), stackPosition (editor->logoPanel)) << above->getName();
 
     // Opening the developer panel afterwards (it takes the extra panel's place) keeps the order.
