@@ -67,17 +67,26 @@ protected:
 
 TEST_F (EditorPointerOnScreenTest, HoveringTheLogoFadesItsVeilInAndOut)
 {
+    // The fades are stepped by hand rather than waited for: other windows on the same display
+    // (tests running side by side) can move the real pointer's enter and leave events in between.
     auto& hitbox = editor->logoPanelHitbox;
+    auto finishFade = [&hitbox]
+    {
+        hitbox.hoverStartMs = millisecondsAgo (LogoPanelToggleHitboxButton::hoverFadeMs);
+        hitbox.timerCallback();
+    };
+
     moveTo (centreOf (editor->inputGainKnob));
     moveTo (centreOf (hitbox));
     EXPECT_FLOAT_EQ (hitbox.hoverTarget, 1.0f);
-
-    runMessageLoop (250);
+    EXPECT_TRUE (hitbox.isTimerRunning());
+    finishFade();
     EXPECT_FLOAT_EQ (hitbox.hoverAlpha, 1.0f);
 
     moveTo (centreOf (editor->inputGainKnob));
     EXPECT_FLOAT_EQ (hitbox.hoverTarget, 0.0f);
-    runMessageLoop (250);
+    EXPECT_FLOAT_EQ (hitbox.hoverFrom, 1.0f);
+    finishFade();
     EXPECT_FLOAT_EQ (hitbox.hoverAlpha, 0.0f);
 }
 
