@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -22,8 +23,10 @@ void writeEnvironment (const char* name, const juce::String& value)
 TemporaryApplicationDataFolder::TemporaryApplicationDataFolder()
     : previousHome (readEnvironment ("HOME")), previousConfigHome (readEnvironment ("XDG_CONFIG_HOME"))
 {
+    // The process id keeps test programs that start side by side (ctest -j) out of each other's
+    // folders: a name that is merely free when looked at can be taken by both.
     home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("quorvel-test-home", {}, false);
+               .getNonexistentChildFile ("quorvel-test-home-" + juce::String ((int) ::getpid()), {}, false);
     home.createDirectory();
     home.getChildFile (".config").createDirectory();
 
