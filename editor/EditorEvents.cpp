@@ -156,11 +156,13 @@ void HalQuorvelAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &manualButton)
     {
-        juce::URL (manualAddress).launchInDefaultBrowser();
+        if (openWebPage)
+            openWebPage (juce::URL (manualAddress));
     }
     else if (button == &websiteButton)
     {
-        juce::URL (websiteAddress).launchInDefaultBrowser();
+        if (openWebPage)
+            openWebPage (juce::URL (websiteAddress));
     }
     else if (button == &shortcutsButton)
     {

@@ -160,6 +160,21 @@ public:
     void toggleLogoPanel();
 
     //==============================================================================
+    // Logo panel and slot menu
+
+    /** Copies a slot (limited to 0..1) with its preset metadata to the slot clipboard; false, with
+        the clipboard left alone, when the slot holds no usable state. */
+    bool copySlotToClipboard (int slot);
+
+    /** Pastes the slot clipboard into a slot (limited to 0..1); false when the clipboard holds
+        nothing usable or the processor refuses the state. */
+    bool pasteSlotFromClipboard (int slot);
+
+    /** Opens a page of the maker's web site (MANUAL, WEBSITE) in the system's browser. Replaceable
+        so that a run without a user, such as the tests, never starts a browser. */
+    std::function<void (const juce::URL&)> openWebPage{[] (const juce::URL& url) { url.launchInDefaultBrowser(); }};
+
+    //==============================================================================
     // Presets, preset menu, slot menu and dialogs
 
     void refreshPresetDisplay();

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -22,10 +23,10 @@ void writeEnvironment (const char* name, const juce::String& value)
 TemporaryApplicationDataFolder::TemporaryApplicationDataFolder()
     : previousHome (readEnvironment ("HOME")), previousConfigHome (readEnvironment ("XDG_CONFIG_HOME"))
 {
-    // A name no other test process can pick at the same moment: ctest runs tests side by side,
-    // and two of them sharing a folder would see each other's preset files.
+    // The process id keeps test programs that start side by side (ctest -j) out of each other's
+    // folders: a name that is merely free when looked at can be taken by both.
     home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("quorvel-test-home-" + juce::Uuid().toString());
+               .getNonexistentChildFile ("quorvel-test-home-" + juce::String ((int) ::getpid()), {}, false);
     home.createDirectory();
     home.getChildFile (".config").createDirectory();
 

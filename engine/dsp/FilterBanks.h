@@ -14,7 +14,7 @@ using IIRFilterBank = std::vector<juce::dsp::IIR::Filter<float>>;
 
 using CoefficientSet = juce::dsp::IIR::Coefficients<float>::Ptr;
 
-/** Sizes a cut filter bank to the spec's channel count and sets every filter to the given type,
+/** Sizes a cut filter bank to the process spec's channel count and sets every filter to the given type,
     Q and corner, with its state cleared. Allocates. */
 void prepareCutFilterBank (CutFilterBank& bank, juce::dsp::StateVariableTPTFilterType type, float q, float frequency,
                            const juce::dsp::ProcessSpec& spec);
