@@ -18,17 +18,6 @@ void expectColours (BarButton& button, juce::uint32 background, juce::uint32 tex
     EXPECT_EQ (button.customTextColour.getARGB(), text);
     EXPECT_EQ (hoverOf (button), hover);
 }
-
-/** Counts the change gestures a host would record, per parameter index. */
-struct GestureCounter : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
-
-    int begun = 0, ended = 0;
-};
 } // namespace
 
 TEST (EditorColours, ModeAndToggleSchemes)

@@ -4,30 +4,13 @@
 
 using namespace UiTestSupport;
 
-namespace
-{
-/** Writes a picture into the build folder, where people look for it after a test run. */
-bool writeBuildFolderPng (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = juce::File (QUORVEL_BUILD_DIR).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-
-    if (!stream.openedOk())
-        return false;
-
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream);
-}
-} // namespace
-
 TEST_F (EditorTest, SnapshotsWithTheLogoPanelAndTheSlotMenuOpenAreWrittenToTheBuildFolder)
 {
     // The logo panel, with the veil over the logo that the mouse on it shows.
     editor->logoPanelHitbox.hoverAlpha = 1.0f;
     editor->toggleLogoPanel();
     ASSERT_TRUE (editor->logoPanel.isVisible());
-    EXPECT_TRUE (writeBuildFolderPng (snapshot (*editor), "editor-logo-panel.png"));
+    EXPECT_TRUE (writePngToBuildFolder (snapshot (*editor), "editor-logo-panel.png"));
 
     editor->toggleLogoPanel();
     editor->logoPanelHitbox.hoverAlpha = 0.0f;
@@ -43,7 +26,7 @@ TEST_F (EditorTest, SnapshotsWithTheLogoPanelAndTheSlotMenuOpenAreWrittenToTheBu
     ASSERT_NE (menu, nullptr);
     menu->copyStateRow.hoverProgress = 1.0f;
 
-    EXPECT_TRUE (writeBuildFolderPng (snapshot (*editor), "editor-slot-menu.png"));
+    EXPECT_TRUE (writePngToBuildFolder (snapshot (*editor), "editor-slot-menu.png"));
 
     editor->closeStateMenu();
     runMessageLoop (30);

@@ -152,14 +152,7 @@ TEST_F (EditorTest, TheSlotKeySwitchesSlotsWithoutFlashing)
 
 TEST_F (EditorTest, TheBypassKeyFlipsBypassInOneGesture)
 {
-    struct GestureCounter : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
-        int begun = 0, ended = 0;
-    } gestures;
+    GestureCounter gestures;
 
     processor->addListener (&gestures);
     editor->handleCommandMessage (code (EditorCommand::toggleBypass));

@@ -6,20 +6,6 @@ using namespace UiTestSupport;
 
 namespace
 {
-/** Writes a picture into the build folder, where people look for it after a test run. */
-bool writePng (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = juce::File (QUORVEL_BUILD_DIR).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-
-    if (!stream.openedOk())
-        return false;
-
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream);
-}
-
 /** Sets the knobs to a mix that someone might really dial in, so the picture shows knobs turned. */
 void dialInASound (HalQuorvelAudioProcessor& processor)
 {
@@ -46,9 +32,9 @@ TEST_F (EditorTest, SnapshotOfTheWindowIsWrittenToTheBuildFolder)
     const auto closed = snapshot (*editor);
     ASSERT_EQ (closed.getWidth(), 752);
     ASSERT_EQ (closed.getHeight(), 608);
-    EXPECT_TRUE (writePng (closed, "editor-snapshot.png"));
+    EXPECT_TRUE (writePngToBuildFolder (closed, "editor-snapshot.png"));
 
     // The same window with the extra panel open, for a look at the panel over the knobs.
     editor->handleCommandMessage (0xC7A1);
-    EXPECT_TRUE (writePng (snapshot (*editor), "editor-snapshot-extra-panel.png"));
+    EXPECT_TRUE (writePngToBuildFolder (snapshot (*editor), "editor-snapshot-extra-panel.png"));
 }

@@ -9,6 +9,17 @@
 
 #include <memory>
 
+/** Counts the change gestures a host would record. */
+struct GestureCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+
+    int begun = 0, ended = 0;
+};
+
 /** A processor with its editor built in-process, as the host would make them, without a window on
     screen. Parameters are set the way a host or an attachment sets them. */
 class EditorTest : public ::testing::Test

@@ -4,23 +4,6 @@
 
 using namespace UiTestSupport;
 
-namespace
-{
-/** Writes a picture into the build folder, where people look for it after a test run. */
-bool writePng (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = juce::File (QUORVEL_BUILD_DIR).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-
-    if (!stream.openedOk())
-        return false;
-
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream);
-}
-} // namespace
-
 TEST_F (PresetEditorTest, SnapshotsOfThePresetMenuAndTheSaveDialogAreWrittenToTheBuildFolder)
 {
     for (const auto* name : {"User/Glue Bus.hal", "User/Lead Vox Air.hal", "User/Drums/Room Smash.hal"})
@@ -40,7 +23,7 @@ TEST_F (PresetEditorTest, SnapshotsOfThePresetMenuAndTheSaveDialogAreWrittenToTh
 
     const auto withMenu = snapshot (*editor);
     EXPECT_EQ (withMenu.getWidth(), 752);
-    EXPECT_TRUE (writePng (withMenu, "editor-preset-menu.png"));
+    EXPECT_TRUE (writePngToBuildFolder (withMenu, "editor-preset-menu.png"));
 
     editor->togglePresetMenu();
     runMessageLoop (40);
@@ -54,5 +37,5 @@ TEST_F (PresetEditorTest, SnapshotsOfThePresetMenuAndTheSaveDialogAreWrittenToTh
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Lead Vox Air  *");
 
     editor->showSavePresetDialog();
-    EXPECT_TRUE (writePng (snapshot (*editor), "editor-save-dialog.png"));
+    EXPECT_TRUE (writePngToBuildFolder (snapshot (*editor), "editor-save-dialog.png"));
 }

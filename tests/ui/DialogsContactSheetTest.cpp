@@ -266,15 +266,7 @@ TEST (ContactSheet, WritesTheDialogsAndThePresetCallout)
     addPresetCallouts (sheet);
 
     const auto picture = sheet.finish();
-    const auto file = juce::File (QUORVEL_BUILD_DIR).getChildFile ("dialogs-contact-sheet.png");
-    file.deleteFile();
-
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
-    }
-
-    EXPECT_GT (file.getSize(), 10000);
+    ASSERT_TRUE (UiTestSupport::writePngToBuildFolder (picture, "dialogs-contact-sheet.png"));
+    EXPECT_GT (juce::File (QUORVEL_BUILD_DIR).getChildFile ("dialogs-contact-sheet.png").getSize(), 10000);
     runMessageLoop();
 }

@@ -110,6 +110,20 @@ private:
     int& count;
 };
 
+/** Writes a picture into the build folder, where people look for it after a test run. */
+inline bool writePngToBuildFolder (const juce::Image& image, const juce::String& fileName)
+{
+    const auto file = juce::File (QUORVEL_BUILD_DIR).getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+
+    if (!stream.openedOk())
+        return false;
+
+    juce::PNGImageFormat png;
+    return png.writeImageToStream (image, stream);
+}
+
 /** The millisecond counter as it was the given time ago, for fades that measure real time. */
 inline juce::uint32 millisecondsAgo (int milliseconds)
 {
