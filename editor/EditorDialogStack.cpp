@@ -92,17 +92,27 @@ void HalQuorvelAudioProcessorEditor::showPresetNameDialog (const juce::String& t
         });
 }
 
+namespace
+{
+/** Both dialog kinds end through their two buttons and dress their host in their own look. */
+template <typename Content>
+void wireButtonsAndLook (Content& content, juce::Component& host, const std::function<void (int)>& finish)
+{
+    content.confirmButton.onClick = [finish] { finish (HalDialog::confirmResult); };
+    content.cancelButton.onClick = [finish] { finish (HalDialog::cancelResult); };
+
+    if (&host.getLookAndFeel() != &content.dialogLookAndFeel)
+        host.setLookAndFeel (&content.dialogLookAndFeel);
+}
+} // namespace
+
 void HalQuorvelAudioProcessorEditor::wireConfirmDialog (HalDialog::ConfirmContent* content, juce::Component* host,
                                                         std::function<void (int)> finish)
 {
     if (content == nullptr || host == nullptr)
         return;
 
-    content->confirmButton.onClick = [finish] { finish (HalDialog::confirmResult); };
-    content->cancelButton.onClick = [finish] { finish (HalDialog::cancelResult); };
-
-    if (&host->getLookAndFeel() != &content->dialogLookAndFeel)
-        host->setLookAndFeel (&content->dialogLookAndFeel);
+    wireButtonsAndLook (*content, *host, finish);
 }
 
 void HalQuorvelAudioProcessorEditor::wirePresetNameDialog (HalDialog::PresetNameContent* content, juce::Component* host,
@@ -111,11 +121,7 @@ void HalQuorvelAudioProcessorEditor::wirePresetNameDialog (HalDialog::PresetName
     if (content == nullptr || host == nullptr)
         return;
 
-    content->confirmButton.onClick = [finish] { finish (HalDialog::confirmResult); };
-    content->cancelButton.onClick = [finish] { finish (HalDialog::cancelResult); };
-
-    if (&host->getLookAndFeel() != &content->dialogLookAndFeel)
-        host->setLookAndFeel (&content->dialogLookAndFeel);
+    wireButtonsAndLook (*content, *host, finish);
 
     // The proposed name is selected, so typing replaces it.
     auto& field = content->textEditor;
