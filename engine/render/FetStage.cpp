@@ -41,7 +41,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
     auto previousGain = fetPreviousGain[c];
     auto targetGain = fetTargetGain[c];
     auto countdown = fetGainCountdown[c];
-    auto& dcBlocker = fetDcBlocker[c];
+    auto dcBlocker = fetDcBlocker[c].section();
 
     for (int i = 0; i < block.numSamples; ++i)
     {
@@ -52,7 +52,10 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
 
         // While the mode glides in from QUORTER the release stretches towards the slow one.
         const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
-        env = env < level ? level + (env - level) * fetCleanAttackPole : level + (env - level) * release;
+        // The pole is chosen and the one update made, so the rise or fall of the level costs no
+        // mispredicted branch.
+        const auto pole = env < level ? fetCleanAttackPole : release;
+        env = level + (env - level) * pole;
 
         // The gain is worked out every 32 samples and interpolated linearly in between.
         float g;
@@ -81,7 +84,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
         const auto q = block.quorterWeight.valueAt (i);
         const auto s = 1.1f * (1.0f + q);
         auto y = std::tanh (s * (0.003f * q + v * smoothedGain)) / s;
-        const auto blocked = dcBlocker.processSample (y);
+        const auto blocked = dcBlocker.process (y);
         y = y + q * (blocked - y);
 
         samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
@@ -92,6 +95,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
     fetPreviousGain[c] = previousGain;
     fetTargetGain[c] = targetGain;
     fetGainCountdown[c] = countdown;
+    fetDcBlocker[c].storeSection (dcBlocker);
 }
 
 void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel, const BlockSettings& block)
@@ -106,7 +110,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
         const auto v = fetHotGain * samples[i];
         const auto level = std::abs (v * f);
 
-        env = env < level ? level + (env - level) * fetAttackPole : level + (env - level) * fetReleasePole;
+        const auto pole = env < level ? fetAttackPole : fetReleasePole;
+        env = level + (env - level) * pole;
 
         // No interpolation and no smoothing here: the gain follows the level on every sample.
         const auto envelopeDb = levelDb (env);

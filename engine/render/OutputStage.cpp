@@ -2,34 +2,31 @@
 // output high-pass and low-pass.
 
 #include "engine/render/BlockSettings.h"
-#include "engine/render/CutFilterCorner.h"
+#include "engine/render/CutFilterPair.h"
 
-void HalQuorvelAudioProcessor::processOutputStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    for (int i = 0; i < block.numSamples; ++i)
-        samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-    if (block.textureOn)
-        processTextureStage (samples, channel, block);
-
-    auto& highPass = outputHighPass[(size_t) channel];
-    auto& lowPass = outputLowPass[(size_t) channel];
-    const auto highestCorner = block.maxCutFrequency;
-
-    for (int i = 0; i < block.numSamples; ++i)
+    for (int c = 0; c < block.numChannels; ++c)
     {
-        auto x = samples[i];
+        auto* samples = channels[c];
 
-        CutFilterCorner::set (highPass, CutFilterCorner::limit (block.outputHpfFreq.valueAt (i), highestCorner));
-        const auto highPassed = highPass.processSample (0, x);
-        x = x + (highPassed - x) * block.outputHpfOn.valueAt (i);
+        for (int i = 0; i < block.numSamples; ++i)
+            samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
 
-        CutFilterCorner::set (lowPass, CutFilterCorner::limit (block.outputLpfFreq.valueAt (i), highestCorner));
-        const auto lowPassed = lowPass.processSample (0, x);
-        x = x + (lowPassed - x) * block.outputLpfOn.valueAt (i);
-
-        samples[i] = x;
+        if (block.textureOn)
+            processTextureStage (samples, c, block);
     }
+
+    const CutFilterPair filters { outputHighPass,        outputLowPass,        block.outputHpfFreq, block.outputHpfOn,
+                                  block.outputLpfFreq,   block.outputLpfOn,    block.maxCutFrequency };
+    const auto input = [channels] (int c, int i) { return channels[c][i]; };
+
+    if (block.numChannels == 2)
+        filters.run<2> (channels, block.numSamples, input);
+    else
+        filters.run<1> (channels, block.numSamples, input);
 }
 
 void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel, const BlockSettings& block)

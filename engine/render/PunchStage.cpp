@@ -2,24 +2,33 @@
 // the filtered signal, so the peak is heard even at low drive.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processPunchStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& peak = punchPeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section peaks[2];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto pk = peak.processSample (samples[i]);
+    for (int c = 0; c < block.numChannels; ++c)
+        peaks[c] = punchPeak[(size_t) c].section();
 
-        if (block.punchMix.valueAt (i) > 1.0e-5f)
-        {
-            const auto g = block.punchDrive.valueAt (i);
-            const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
-            samples[i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
-        }
-        else
-        {
-            samples[i] = pk;
-        }
-    }
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
+                             {
+                                 const auto pk = peaks[c].process (channels[c][i]);
+
+                                 if (block.punchMix.valueAt (i) > 1.0e-5f)
+                                 {
+                                     const auto g = block.punchDrive.valueAt (i);
+                                     const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
+                                     channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
+                                 }
+                                 else
+                                 {
+                                     channels[c][i] = pk;
+                                 }
+                             });
+
+    for (int c = 0; c < block.numChannels; ++c)
+        punchPeak[(size_t) c].storeSection (peaks[c]);
 }

@@ -63,26 +63,44 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     if (block.tapeRuns && constantValues)
         values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value);
 
+    // While the amount stands still, an envelope below the threshold's level (by a margin far
+    // wider than the rounding of the level in dB) gives no reduction, so its level is not needed.
+    const auto quietBelow =
+        block.tapeMix.isRamp
+            ? 0.0f
+            : (float) (std::pow (10.0, (double) (-12.0f - 28.0f * block.tapeMix.value) / 20.0) * (1.0 - 1.0e-5));
+
     auto detectorEnvelope = tapeDetectorEnvelope;
     auto reductionDb = tapeGainReductionDb;
+    auto detectorHighPass = tapeDetectorHighPass.section();
 
     // Detector: one envelope over the mean of the channels, giving the gain reduction in dB.
     auto stepDetector = [&] (int i, float m)
     {
         const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
-        const auto y = std::abs (tapeDetectorHighPass.processSample (sum));
+        const auto y = std::abs (detectorHighPass.process (sum));
 
-        if (y > detectorEnvelope)
+        // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB.
+        // Up to 1 dB it is the fast one exactly; testing for that first keeps the level's
+        // logarithm off the envelope's sample-to-sample path while the reduction is small.
+        auto release = tapeDetectorFastReleasePole;
+
+        if (reductionDb > 1.0f)
         {
-            detectorEnvelope = (1.0f - tapeDetectorAttackPole) * y + tapeDetectorAttackPole * detectorEnvelope;
-        }
-        else
-        {
-            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB.
             const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
-            const auto r = tapeDetectorFastReleasePole +
-                           (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
-            detectorEnvelope = (1.0f - r) * y + r * detectorEnvelope;
+            release = tapeDetectorFastReleasePole +
+                      (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
+        }
+
+        // Attack or release: the pole is chosen and the one update made, so the rise or fall of
+        // the level costs no mispredicted branch.
+        const auto pole = y > detectorEnvelope ? tapeDetectorAttackPole : release;
+        detectorEnvelope = (1.0f - pole) * y + pole * detectorEnvelope;
+
+        if (detectorEnvelope < quietBelow)
+        {
+            reductionDb = 0.0f;
+            return;
         }
 
         const auto level = detectorLevelDb (detectorEnvelope);
@@ -92,7 +110,13 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
     // Half of the reduction is made up again, at most 2 d dB.
     auto detectorGain = [&]
-    { return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f)); };
+    {
+        // No reduction is a gain of exactly 1 (both table entries are 1).
+        if (reductionDb == 0.0f)
+            return 1.0f;
+
+        return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f));
+    };
 
     auto compress = [&] (float x, float gain, float modeAmount, float e)
     {
@@ -121,8 +145,38 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
         tapeDetectorEnvelope = detectorEnvelope;
         tapeGainReductionDb = reductionDb;
+        tapeDetectorHighPass.storeSection (detectorHighPass);
         return;
     }
+
+    // The colour chain of each channel, held in registers for the block.
+    struct ChannelChain
+    {
+        IirFilter::Section preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
+    };
+
+    ChannelChain chains[2];
+    const auto chainBanks = [this] (size_t c)
+    {
+        return std::array<IirFilter*, 8> { &tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
+                                           &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c] };
+    };
+    const auto chainSections = [] (ChannelChain& chain)
+    {
+        return std::array<IirFilter::Section*, 8> { &chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
+                                                     &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
+                                                     &chain.lowPeak,     &chain.headBump };
+    };
+
+    if (block.tapeRuns)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            const auto filters = chainBanks (c);
+            const auto sections = chainSections (chains[c]);
+
+            for (size_t f = 0; f < filters.size(); ++f)
+                *sections[f] = filters[f]->section();
+        }
 
     for (int i = 0; i < block.numSamples; ++i)
     {
@@ -147,15 +201,17 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             }
 
             const auto c = (size_t) ch;
+            auto& chain = chains[c];
             const auto sat = values.saturation;
 
             // Emphasis, a gentle cubic on peaks, then the asymmetric saturation.
-            const auto p = tapePreEmphasis[c].processSample (pre);
-            const auto cl = std::abs (p) > 0.25f ? p - 0.006f * p * p * p : p;
+            const auto p = chain.preEmphasis.process (pre);
+            const auto bent = p - 0.006f * p * p * p;
+            const auto cl = std::abs (p) > 0.25f ? bent : p;
             const auto w = asymmetricTanh ((4.0f * sat + 1.0f) * cl + 0.0005f * drift);
 
             // The band above 700 Hz gets a little more cubic.
-            const auto h = tapeHighPass[c].processSample (w);
+            const auto h = chain.highPass.process (w);
             const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
             const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
 
@@ -174,12 +230,12 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
             // Colour chain.
             auto v = (1.0f - values.blend) * p + values.blend * w2;
-            v = tapeDeEmphasis[c].processSample (v);
-            v = tapeShelf4k[c].processSample (v);
-            v = tapeMidPeak[c].processSample (v);
-            v = tapeShelf10k[c].processSample (v);
-            const auto lo = tapeLowPeak[c].processSample (v);
-            const auto col = lo + m * (tapeHeadBump[c].processSample (lo) - lo);
+            v = chain.deEmphasis.process (v);
+            v = chain.shelf4k.process (v);
+            v = chain.midPeak.process (v);
+            v = chain.shelf10k.process (v);
+            const auto lo = chain.lowPeak.process (v);
+            const auto col = lo + m * (chain.headBump.process (lo) - lo);
 
             auto& state = tapeLowpassState[c];
             state = state + k * (col - state);
@@ -191,6 +247,17 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
     tapeDetectorEnvelope = detectorEnvelope;
     tapeGainReductionDb = reductionDb;
+    tapeDetectorHighPass.storeSection (detectorHighPass);
+
+    if (block.tapeRuns)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            const auto filters = chainBanks (c);
+            const auto sections = chainSections (chains[c]);
+
+            for (size_t f = 0; f < filters.size(); ++f)
+                filters[f]->storeSection (*sections[f]);
+        }
 }
 
 void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)

@@ -2,16 +2,25 @@
 // the dry share falls slowly at low settings.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processTubeStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& peak = tubePeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section peaks[2];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto x = samples[i];
-        const auto g = block.tubeDrive.valueAt (i);
-        const auto y = driveTanh (peak.processSample (x), g);
-        samples[i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
-    }
+    for (int c = 0; c < block.numChannels; ++c)
+        peaks[c] = tubePeak[(size_t) c].section();
+
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
+                             {
+                                 const auto x = channels[c][i];
+                                 const auto g = block.tubeDrive.valueAt (i);
+                                 const auto y = driveTanh (peaks[c].process (x), g);
+                                 channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                             });
+
+    for (int c = 0; c < block.numChannels; ++c)
+        tubePeak[(size_t) c].storeSection (peaks[c]);
 }

@@ -2,28 +2,43 @@
 // after it. CLEAN mode takes 30 % off the amount.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processWarmthStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& highPeak = warmthHighPeak[(size_t) channel];
-    auto& lowPeak = warmthLowPeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section highPeaks[2], lowPeaks[2];
 
-    for (int i = 0; i < block.numSamples; ++i)
+    for (int c = 0; c < block.numChannels; ++c)
     {
-        const auto x = samples[i];
-        const auto hp = highPeak.processSample (x);
-        const auto a = (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
+        highPeaks[c] = warmthHighPeak[(size_t) c].section();
+        lowPeaks[c] = warmthLowPeak[(size_t) c].section();
+    }
 
-        if (a > 1.0e-5f)
+    forEachSampleAndChannel (
+        block.numChannels, block.numSamples,
+        [&] (int c, int i)
         {
-            const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-            samples[i] = lowPeak.processSample (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
-        }
-        else
-        {
-            // The low peak keeps following the signal so it has no stale tail when the stage
-            // comes back; what it gives is not used.
-            lowPeak.processSample (x);
-        }
+            const auto x = channels[c][i];
+            const auto hp = highPeaks[c].process (x);
+            const auto a = (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
+
+            if (a > 1.0e-5f)
+            {
+                const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
+                channels[c][i] = lowPeaks[c].process (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
+            }
+            else
+            {
+                // The low peak keeps following the signal so it has no stale tail when the stage
+                // comes back; what it gives is not used.
+                lowPeaks[c].process (x);
+            }
+        });
+
+    for (int c = 0; c < block.numChannels; ++c)
+    {
+        warmthHighPeak[(size_t) c].storeSection (highPeaks[c]);
+        warmthLowPeak[(size_t) c].storeSection (lowPeaks[c]);
     }
 }
