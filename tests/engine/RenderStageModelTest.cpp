@@ -193,7 +193,7 @@ TEST (RenderStageModel, TapeColourChainAndLowPassTableFollowTheirNumbers)
 
     const auto output = render (harness, input);
 
-    // At 100 %: drive d = 1, so saturation 1, blend 1.2, make-up -2 x d dB at most, cubic 0.07.
+    // At 100 %: drive d = 1, so saturation 1, blend 1.2, detector make-up up to 2 dB, cubic 0.07.
     auto gain = [] (double decibels) { return decibelsToGain ((float) decibels); };
     const auto sr = fs;
     auto detectorHighPass = makeFilter (Coefficients::makeHighPass (sr, 90.0f, 0.707f));
@@ -269,5 +269,7 @@ TEST (RenderStageModel, TapeColourChainAndLowPassTableFollowTheirNumbers)
     // The soft clip above 0.25 steps by 1e-4, and float rounding can put a sample on either side
     // of it; below it the render follows the model to rounding.
     ASSERT_LT (largestEmphasised, 0.25);
+    // Float rounding in the detector and the saturation leaves the render within about 6e-4 of
+    // the model; a table running the other way (12000 Hz up to 18000 Hz) is off by 1e-2.
     EXPECT_LT (largestDeviation (output, model), 2.0e-3);
 }
