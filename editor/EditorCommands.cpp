@@ -45,8 +45,7 @@ void HalQuorvelAudioProcessorEditor::handleCommandMessage (int commandId)
             else
                 audioProcessor.selectSlotA();
 
-            slotAButton.setActive (!wasA);
-            slotBButton.setActive (wasA);
+            refreshSlotButtons();
             refreshPresetDisplay();
             break;
         }

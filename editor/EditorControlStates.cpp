@@ -124,6 +124,13 @@ void HalQuorvelAudioProcessorEditor::refreshClarityButton()
     applyColourSet (autoGainButton, toggleColours (autoGain));
 }
 
+void HalQuorvelAudioProcessorEditor::refreshSlotButtons()
+{
+    const auto slotA = audioProcessor.isStateA.load();
+    slotAButton.setActive (slotA);
+    slotBButton.setActive (!slotA);
+}
+
 void HalQuorvelAudioProcessorEditor::refreshV3Controls()
 {
     const auto enabled = audioProcessor.v3Enabled.load();
@@ -163,6 +170,16 @@ void HalQuorvelAudioProcessorEditor::updateZOrder()
     if (auto* host = currentDialogHost.getComponent())
     {
         host->setBounds (0, 0, getWidth(), getHeight());
-        host->toFront (true);
+        bringDialogHostToFront (*host);
     }
+}
+
+void HalQuorvelAudioProcessorEditor::bringDialogHostToFront (juce::Component& host)
+{
+    host.toFront (false);
+
+    // A restack must never take the keyboard from the dialog's own name field: the letters typed
+    // there would turn into shortcuts.
+    if (host.isShowing() && !host.hasKeyboardFocus (true))
+        host.grabKeyboardFocus();
 }

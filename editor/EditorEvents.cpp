@@ -97,6 +97,9 @@ void HalQuorvelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadca
     if (source != &audioProcessor || isShuttingDown)
         return;
 
+    // The host can switch the active slot (restoring a state), so the lights follow every message.
+    refreshSlotButtons();
+
     auto restack = false;
     const auto featureCounter = audioProcessor.featureChangeCounter.load();
 
@@ -131,15 +134,13 @@ void HalQuorvelAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == &slotAButton)
     {
         audioProcessor.selectSlotA();
-        slotAButton.setActive (true);
-        slotBButton.setActive (false);
+        refreshSlotButtons();
         refreshPresetDisplay();
     }
     else if (button == &slotBButton)
     {
         audioProcessor.selectSlotB();
-        slotAButton.setActive (false);
-        slotBButton.setActive (true);
+        refreshSlotButtons();
         refreshPresetDisplay();
     }
     else if (button == &prevPresetButton)

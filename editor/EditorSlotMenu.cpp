@@ -148,7 +148,7 @@ void HalQuorvelAudioProcessorEditor::showStateMenu (int slot, juce::Component* s
     // An open dialog stays above the menu and keeps the keyboard.
     if (openDialogCount.load() > 0)
         if (auto* host = currentDialogHost.getComponent())
-            host->toFront (true);
+            bringDialogHostToFront (*host);
 }
 
 void HalQuorvelAudioProcessorEditor::closeStateMenu()

@@ -231,8 +231,7 @@ void HalQuorvelAudioProcessorEditor::buildTopBar()
 
     addTopBarButton (slotAButton, false);
     addTopBarButton (slotBButton, false);
-    slotAButton.setActive (audioProcessor.isStateA.load());
-    slotBButton.setActive (!audioProcessor.isStateA.load());
+    refreshSlotButtons();
     slotAButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (0, &slotAButton); };
     slotBButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (1, &slotBButton); };
 

@@ -106,6 +106,11 @@ public:
     /** Puts the editor's children back into their fixed stacking order; runs after every change of
         visibility. */
     void updateZOrder();
+    /** Brings a dialog host to the front; it takes the keyboard focus only when nothing inside it
+        has the focus already. */
+    void bringDialogHostToFront (juce::Component& host);
+    /** Lights "A" or "B", whichever slot the processor has active. */
+    void refreshSlotButtons();
 
     //==============================================================================
     // Events, commands and shortcuts

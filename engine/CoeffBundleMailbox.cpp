@@ -2,12 +2,13 @@
 
 CoeffBundleMailbox::~CoeffBundleMailbox() { clear(); }
 
-void CoeffBundleMailbox::publish (std::shared_ptr<CoeffBundle> bundle)
+void CoeffBundleMailbox::publish (std::shared_ptr<CoeffBundle> bundle, std::uint64_t requestSerial)
 {
     collectReturned();
 
     auto delivery = std::make_unique<Delivery>();
     delivery->bundle = std::move (bundle);
+    delivery->requestSerial = requestSerial;
     std::unique_ptr<Delivery> untaken (waiting.exchange (delivery.release()));
 }
 

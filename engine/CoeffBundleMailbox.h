@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** Carries coefficient bundles from the builder thread to the audio thread, and the spent ones
@@ -27,6 +28,8 @@ public:
     struct Delivery
     {
         std::shared_ptr<CoeffBundle> bundle;
+        /** The number of the request whose inputs the bundle was designed from. */
+        std::uint64_t requestSerial = 0;
         std::array<std::array<CoefficientSet, maxChannels>, numBanks> replacedSets;
     };
 
@@ -35,7 +38,7 @@ public:
 
     /** Builder thread: makes the bundle the newest one. A bundle published earlier and not taken
         yet is dropped here and never reaches the filters. Also frees returned deliveries. */
-    void publish (std::shared_ptr<CoeffBundle> bundle);
+    void publish (std::shared_ptr<CoeffBundle> bundle, std::uint64_t requestSerial = 0);
 
     /** Builder thread: frees the deliveries the audio thread has returned. */
     void collectReturned();

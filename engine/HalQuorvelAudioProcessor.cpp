@@ -9,6 +9,11 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "QuorvelParamsV2", createParameterLayout())
 {
+    // JUCE's own test for the message thread takes a lock, so its id is noted here, when the
+    // host creates the processor there, and by every change message.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadId.store (juce::Thread::getCurrentThreadId());
+
     // Every instance drifts differently.
     driftRandom.setSeedRandomly();
 
@@ -44,6 +49,8 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
     for (const auto& id : trackedParameterIds)
         parameterState.addParameterListener (id, this);
 
+    changeMessagePoller.startTimer (changeMessagePollIntervalMs);
+
     // Last, so the builder never sees a half-made processor. The first request comes from
     // prepareToPlay.
     builderThread = std::make_unique<CoeffBuilderThread> (*this);
@@ -52,6 +59,7 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
 
 HalQuorvelAudioProcessor::~HalQuorvelAudioProcessor()
 {
+    changeMessagePoller.stopTimer();
     cancelPendingUpdate();
     updatePending.store (false);
 
@@ -115,6 +123,8 @@ bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 //==============================================================================
 void HalQuorvelAudioProcessor::handleAsyncUpdate()
 {
+    messageThreadId.store (juce::Thread::getCurrentThreadId());
+
     if (updatePending.exchange (false))
         sendChangeMessage();
 }
@@ -123,7 +133,13 @@ void HalQuorvelAudioProcessor::notifyStateChanged()
 {
     auto expected = false;
 
-    if (updatePending.compare_exchange_strong (expected, true))
+    if (!updatePending.compare_exchange_strong (expected, true))
+        return;
+
+    // Off the message thread (host automation on the audio thread, host state calls) the flag
+    // alone is raised and changeMessagePoller delivers it: posting would take the message queue's
+    // lock. On the message thread the message is posted at once.
+    if (juce::Thread::getCurrentThreadId() == messageThreadId.load())
         triggerAsyncUpdate();
 }
 

@@ -115,12 +115,19 @@ public:
     /** Builder thread: designs a bundle from the latest inputs and publishes it. */
     void buildCoefficientBundle();
 
-    /** Makes a bundle the newest one; a published bundle that was not taken yet is dropped. */
+    /** Makes a bundle the newest one; a published bundle that was not taken yet is dropped. The
+        serial names the request whose inputs the bundle was designed from. */
+    void publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle, std::uint64_t requestSerial);
+    /** As above, for a bundle that answers the latest request. */
     void publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle);
 
     /** Audio thread, at the start of a block: gives a newly published bundle's sets to the
-        filter banks. Does nothing when no bundle is waiting. */
-    void applyPendingCoefficients() noexcept;
+        filter banks. A bundle asked for before the latest prepareToPlay is dropped unused: it was
+        designed for the old sample rate. In a non-realtime render the block also gets the bundle
+        that the previous block asked for, designing it here if the builder has not delivered it
+        yet, so that every offline render of a session is the same. Otherwise it does nothing
+        when no bundle is waiting, and never allocates, frees or waits. */
+    void applyPendingCoefficients();
 
     /** Sleeps until a rebuild is requested (looking at least once a second) and builds it. */
     class CoeffBuilderThread : public juce::Thread
@@ -136,6 +143,8 @@ public:
     };
 
     CoefficientInputs coefficientInputs;
+    /** The number of the request that wrote coefficientInputs; under coefficientInputLock too. */
+    std::uint64_t coefficientInputSerial = 0;
     juce::SpinLock coefficientInputLock;
     std::atomic<bool> rebuildRequested { false };
     BuilderWakeSignal builderWakeEvent;
@@ -144,6 +153,9 @@ public:
     CoeffBundleMailbox coefficientBundle;
     /** The inputs of the last request; audio thread and preparation only. */
     CoefficientInputs lastRequestedInputs { 0.0f, notANumber, notANumber, notANumber, notANumber, notANumber };
+    // Request numbers, audio thread and preparation only: of the last request, of the request
+    // the latest preparation made, and of the bundle the banks hold.
+    std::uint64_t lastRequestSerial = 0, preparationRequestSerial = 0, appliedRequestSerial = 0;
 
     //==============================================================================
     // DSP state. Sized and seeded by prepareToPlay, then owned by the audio thread; nothing
@@ -304,6 +316,31 @@ private:
 
     void cacheParameterPointers();
     void renderBlock (juce::AudioBuffer<float>& buffer);
+
+    /** Hands a bundle's sets to the eleven banks. The sets the filters drop are parked in the
+        delivery when there is one, so that they are freed by the builder, not here. */
+    void assignBundleToBanks (const CoeffBundle& bundle, CoeffBundleMailbox::Delivery* parkReplacedSetsIn) noexcept;
+
+    /** Delivers change messages that were asked for off the message thread. Posting a message
+        takes the message queue's lock, which the audio thread must never wait for, so there the
+        notification helpers only raise updatePending, and this timer on the message thread
+        looks at it. */
+    class ChangeMessagePoller : public juce::Timer
+    {
+    public:
+        explicit ChangeMessagePoller (HalQuorvelAudioProcessor& processorToPollFor) : processor (processorToPollFor) {}
+        void timerCallback() override { processor.handleAsyncUpdate(); }
+
+    private:
+        HalQuorvelAudioProcessor& processor;
+
+        JUCE_DECLARE_NON_COPYABLE (ChangeMessagePoller)
+    };
+
+    static constexpr int changeMessagePollIntervalMs = 30;
+    ChangeMessagePoller changeMessagePoller{*this};
+    /** The thread that delivers change messages, or null until it is known. */
+    std::atomic<juce::Thread::ThreadID> messageThreadId{nullptr};
 
     void prepareFilterBanks (const juce::dsp::ProcessSpec& spec);
     void assignInitialCoefficients();

@@ -53,9 +53,12 @@ void HalQuorvelAudioProcessor::updateCoefficientInputs (float sampleRate, float 
 void HalQuorvelAudioProcessor::requestCoefficientRebuild (float sampleRate, float tapeDrive, float tapeMix,
                                                           float tubeMix, float punchMix, float warmthAmount) noexcept
 {
+    ++lastRequestSerial;
+
     {
         const juce::SpinLock::ScopedLockType lock (coefficientInputLock);
         coefficientInputs = {sampleRate, tapeDrive, tapeMix, tubeMix, punchMix, warmthAmount};
+        coefficientInputSerial = lastRequestSerial;
     }
 
     // Set after the inputs are written and cleared by the builder before it copies them, so a
@@ -67,28 +70,69 @@ void HalQuorvelAudioProcessor::requestCoefficientRebuild (float sampleRate, floa
 void HalQuorvelAudioProcessor::buildCoefficientBundle()
 {
     CoefficientInputs inputs;
+    std::uint64_t serial = 0;
 
     {
         const juce::SpinLock::ScopedLockType lock (coefficientInputLock);
         inputs = coefficientInputs;
+        serial = coefficientInputSerial;
     }
 
-    publishCoefficientBundle (makeCoeffBundle (inputs));
+    publishCoefficientBundle (makeCoeffBundle (inputs), serial);
+}
+
+void HalQuorvelAudioProcessor::publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle,
+                                                         std::uint64_t requestSerial)
+{
+    coefficientBundle.publish (std::move (bundle), requestSerial);
 }
 
 void HalQuorvelAudioProcessor::publishCoefficientBundle (std::shared_ptr<CoeffBundle> bundle)
 {
-    coefficientBundle.publish (std::move (bundle));
+    std::uint64_t serial = 0;
+
+    {
+        const juce::SpinLock::ScopedLockType lock (coefficientInputLock);
+        serial = coefficientInputSerial;
+    }
+
+    publishCoefficientBundle (std::move (bundle), serial);
 }
 
-void HalQuorvelAudioProcessor::applyPendingCoefficients() noexcept
+void HalQuorvelAudioProcessor::applyPendingCoefficients()
 {
-    auto* delivery = coefficientBundle.take();
+    const auto offline = isNonRealtime();
 
-    if (delivery == nullptr)
-        return;
+    if (auto* delivery = coefficientBundle.take())
+    {
+        // Offline only the answer to the latest request is wanted (an older one would be replaced
+        // below anyway). In real time every bundle asked for since the latest preparation is
+        // newer than what the banks hold; one asked for before it belongs to the old sample rate.
+        const auto serial = delivery->requestSerial;
+        const auto usable = offline ? serial == lastRequestSerial : serial >= preparationRequestSerial;
 
-    const auto& bundle = *delivery->bundle;
+        if (usable)
+        {
+            assignBundleToBanks (*delivery->bundle, delivery);
+            appliedRequestSerial = serial;
+        }
+
+        coefficientBundle.giveBack (delivery);
+    }
+
+    // Rendering offline, a block must find the bundle the previous block asked for, however busy
+    // the builder is: designed here, the same sets reach the same block on every render, as with
+    // a builder that answers at once. Offline, allocating and freeing here is harmless.
+    if (offline && appliedRequestSerial != lastRequestSerial)
+    {
+        assignBundleToBanks (*makeCoeffBundle (lastRequestedInputs), nullptr);
+        appliedRequestSerial = lastRequestSerial;
+    }
+}
+
+void HalQuorvelAudioProcessor::assignBundleToBanks (const CoeffBundle& bundle,
+                                                    CoeffBundleMailbox::Delivery* parkReplacedSetsIn) noexcept
+{
     IIRFilterBank* const banks[] = { &punchPeak,    &tubePeak,      &tapeLowPeak,   &tapePreEmphasis,
                                      &tapeDeEmphasis, &tapeHighPass, &tapeShelf4k,  &tapeShelf10k,
                                      &tapeMidPeak,  &warmthHighPeak, &warmthLowPeak };
@@ -106,13 +150,14 @@ void HalQuorvelAudioProcessor::applyPendingCoefficients() noexcept
 
         // The delivery keeps the outgoing sets alive, so that the filters dropping them never
         // free them here; the builder frees them with the delivery.
-        const auto numFilters = juce::jmin (bank.size(), (size_t) CoeffBundleMailbox::maxChannels);
+        if (parkReplacedSetsIn != nullptr)
+        {
+            const auto numFilters = juce::jmin (bank.size(), (size_t) CoeffBundleMailbox::maxChannels);
 
-        for (size_t c = 0; c < numFilters; ++c)
-            delivery->replacedSets[i][c] = bank[c].coefficients;
+            for (size_t c = 0; c < numFilters; ++c)
+                parkReplacedSetsIn->replacedSets[i][c] = bank[c].coefficients;
+        }
 
         assignBankCoefficients (bank, *sets[i]);
     }
-
-    coefficientBundle.giveBack (delivery);
 }

@@ -52,6 +52,11 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     for (auto& buffer : blockBuffers)
         buffer.resize ((size_t) maxBlockSize);
 
+    // The renderer would grow these in its next block; a block after a re-preparation for longer
+    // blocks must not allocate any more than the blocks before it.
+    for (auto& scratch : scratchBuffers)
+        ensureScratchSize (scratch, maxBlockSize);
+
     assignInitialCoefficients();
     prepareTapeState (numChannels);
     prepareFetAndLimiterState (numChannels);
@@ -75,6 +80,11 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
 
     const auto& r = lastRequestedInputs;
     requestCoefficientRebuild (r.sampleRate, r.tapeDrive, r.tapeMix, r.tubeMix, r.punchMix, r.warmthAmount);
+
+    // Bundles asked for before this request were designed for what preparation has replaced: the
+    // renderer drops them. The banks hold the initial sets until this request is answered.
+    preparationRequestSerial = lastRequestSerial;
+    appliedRequestSerial = lastRequestSerial - 1;
 }
 
 void HalQuorvelAudioProcessor::prepareFilterBanks (const juce::dsp::ProcessSpec& spec)
@@ -135,7 +145,11 @@ void HalQuorvelAudioProcessor::assignInitialCoefficients()
     assignInitialSet (tiltDarkHighShelf, highShelf (550.0f, 0.55f, -6.0f));
     assignInitialSet (clarityBrightShelf, highShelf (4000.0f, 0.45f, 12.0f));
     assignInitialSet (clarityDarkShelf, highShelf (4000.0f, 0.45f, -12.0f));
-    assignInitialSet (depthShelf, lowShelf (90.0f, 0.707f, 0.0f));
+    // The depth shelf's set is the renderer's own, redesigned in place; a set made here instead
+    // would be freed by the first block when the renderer puts its own back.
+    *depthShelfCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (fs, designFrequency (90.0f, fs),
+                                                                                      0.707f, decibelsToGain (0.0f));
+    assignInitialSet (depthShelf, depthShelfCoefficients);
     assignInitialSet (tapePreEmphasis, highShelf (7000.0f, 0.707f, 2.0f));
     assignInitialSet (tapeDeEmphasis, highShelf (7000.0f, 0.707f, -2.0f));
     assignInitialSet (tapeHighPass, highPass (700.0f, 0.707f));

@@ -31,7 +31,11 @@ void ImageFadeOverlay::fadeTo (bool visible)
 {
     const auto target = visible ? 1.0f : 0.0f;
 
-    if (juce::approximatelyEqual (opacity, target))
+    // While a fade runs, where it is heading counts, not where it is: a fade turned back before
+    // its first tick must not run on to the old target.
+    const auto heading = isTimerRunning() ? fadeTargetOpacity : opacity;
+
+    if (juce::approximatelyEqual (heading, target))
         return;
 
     fadeStartOpacity = opacity;

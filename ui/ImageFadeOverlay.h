@@ -19,7 +19,8 @@ public:
     void setImageOpacity (float newOpacity);
 
     /** Fades towards 1 when visible is true, towards 0 otherwise, from the opacity reached. Does
-        nothing when the opacity already is the target. */
+        nothing when the running fade already heads there, or, with no fade running, when the
+        opacity already is the target. */
     void fadeTo (bool visible);
 
     void paint (juce::Graphics& g) override;

@@ -213,6 +213,23 @@ TEST_F (EditorTest, TheBackgroundFollowsTheCharacterMode)
     EXPECT_EQ (stackPosition (editor->quorterBackground), 1);
 }
 
+TEST_F (EditorTest, AModeThatLeavesAndComesBackBeforeTheFadesTickKeepsItsPicture)
+{
+    // Automation, a preset load or an undo can move the mode away and back within one frame.
+    setReal (ParameterIds::cleanMode, 1.0f);
+    makeEditor();
+    ASSERT_FLOAT_EQ (editor->quorterBackground.opacity, 1.0f);
+
+    setReal (ParameterIds::cleanMode, 2.0f);
+    flushEditorUpdate();
+    setReal (ParameterIds::cleanMode, 1.0f);
+    flushEditorUpdate();
+
+    runMessageLoop (400);
+    EXPECT_FLOAT_EQ (editor->quorterBackground.opacity, 1.0f);
+    EXPECT_FLOAT_EQ (editor->cleanBackground.opacity, 0.0f);
+}
+
 TEST_F (EditorTest, StackingOrderAfterPanelsOpen)
 {
     editor->toggleDeveloperPanel();

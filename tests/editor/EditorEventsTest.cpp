@@ -140,6 +140,42 @@ TEST_F (EditorTest, ChangeMessagesRefreshOnlyWhatMoved)
     editor->setCachedComponentImage (nullptr);
 }
 
+TEST_F (EditorTest, AChangeMessageRelightsTheSlotButtonsFromTheProcessor)
+{
+    // Host states saved with each slot active.
+    juce::MemoryBlock withB, withA;
+    processor->selectSlotB();
+    processor->getStateInformation (withB);
+    processor->selectSlotA();
+    processor->getStateInformation (withA);
+    makeEditor();
+    runMessageLoop (50);
+
+    struct Case
+    {
+        const char* name;
+        const juce::MemoryBlock* state;
+        bool expectA;
+    };
+
+    const Case cases[] = {{"B active", &withB, false}, {"A active", &withA, true}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->setStateInformation (c.state->getData(), (int) c.state->getSize());
+        ASSERT_EQ (processor->isStateA.load(), c.expectA);
+
+        for (int waitedMs = 0; waitedMs < 2000 && editor->lastPresetCounter != processor->presetChangeCounter.load();
+             waitedMs += 10)
+            runMessageLoop (10);
+
+        ASSERT_EQ (editor->lastPresetCounter, processor->presetChangeCounter.load()) << "the change message arrived";
+        EXPECT_EQ (editor->slotAButton.active, c.expectA);
+        EXPECT_EQ (editor->slotBButton.active, !c.expectA);
+    }
+}
+
 TEST_F (EditorTest, LateCallbacksDoNothingOnceShuttingDown)
 {
     editor->developerPanel.setVisible (true);

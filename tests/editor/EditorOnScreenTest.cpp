@@ -1,15 +1,14 @@
 #include "EditorTestSupport.h"
 
-#include "XDisplaySupport.h"
+#include "OnScreenSupport.h"
 #include "engine/ParameterIds.h"
 
 using namespace UiTestSupport;
+using OnScreenSupport::letter;
 using Editor = HalQuorvelAudioProcessorEditor;
 
 namespace
 {
-juce::KeyPress letter (juce::juce_wchar c) { return juce::KeyPress ((int) c, {}, c); }
-
 /** A dialog host as the dialog framework makes it: a full-window component with the content inside,
     here either a name field or only buttons. */
 std::unique_ptr<juce::Component> makeDialogHost (bool withTextField)
@@ -36,22 +35,14 @@ class EditorOnScreenTest : public EditorTest
 protected:
     void SetUp() override
     {
-        if (!XDisplaySupport::hasDisplay())
+        if (!OnScreenSupport::prepareDisplay())
             GTEST_SKIP() << "no X display";
 
-        XDisplaySupport::tolerateXErrors();
         EditorTest::SetUp();
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        editor->setVisible (true);
-        runMessageLoop (100);
+        OnScreenSupport::showInWindow (*editor);
     }
 
-    /** A key as the window receives it: to the focused component, then up through its parents. */
-    bool pressKey (const juce::KeyPress& key)
-    {
-        auto* peer = editor->getPeer();
-        return peer != nullptr && peer->handleKeyPress (key);
-    }
+    bool pressKey (const juce::KeyPress& key) { return OnScreenSupport::pressKey (*editor, key); }
 };
 
 TEST_F (EditorOnScreenTest, KeysReachTheShortcutsThroughTheFocusedButton)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 struct Piece
@@ -197,6 +199,38 @@ TEST (Processor, NotificationsCoalesceIntoOneChangeMessage)
     EXPECT_FALSE (processor.updatePending.load());
     EXPECT_EQ (processor.presetChangeCounter.load(), presetCountBefore + 1);
     EXPECT_EQ (processor.featureChangeCounter.load(), 1);
+    processor.removeChangeListener (&counter);
+}
+
+// Automation on the audio thread can turn the slot clean or modified. Posting a message from there
+// would take the message queue's lock, so such a change only raises the flag, and the processor's
+// timer on the message thread turns it into the change message.
+TEST (Processor, ChangesNotifiedOffTheMessageThreadArriveWithoutPosting)
+{
+    HalQuorvelAudioProcessor processor;
+    processor.handleUpdateNowIfNeeded();
+
+    struct Counter : juce::ChangeListener
+    {
+        int messages = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
+    } counter;
+
+    processor.addChangeListener (&counter);
+    const auto presetCountBefore = processor.presetChangeCounter.load();
+
+    std::thread audio ([&processor] { processor.notifyDirtyStateChanged(); });
+    audio.join();
+
+    EXPECT_TRUE (processor.updatePending.load());
+    EXPECT_FALSE (processor.isUpdatePending()); // nothing was posted from that thread
+
+    for (int attempt = 0; attempt < 50 && counter.messages == 0; ++attempt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (counter.messages, 1);
+    EXPECT_FALSE (processor.updatePending.load());
+    EXPECT_EQ (processor.presetChangeCounter.load(), presetCountBefore + 1);
     processor.removeChangeListener (&counter);
 }
 

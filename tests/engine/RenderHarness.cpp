@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-RenderHarness::RenderHarness (int channels, double rate, int size) :
+RenderHarness::RenderHarness (int channels, double rate, int size, Builder builderToUse) :
     processor (std::make_unique<HalQuorvelAudioProcessor>()), numChannels (channels), sampleRate (rate),
-    blockSize (size)
+    blockSize (size), builder (builderToUse)
 {
 }
 
@@ -33,14 +33,22 @@ void RenderHarness::prepare()
 
     // The coefficient builder runs between blocks on this thread instead of in the background,
     // so new coefficient sets always reach the same block.
-    processor->runCoefficientBuilderInlineForTesting();
+    if (builder == Builder::afterEachBlock)
+        processor->runCoefficientBuilderInlineForTesting();
+    else
+        processor->setNonRealtime (true);
+
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
     processor->seedTapeDriftForTesting (driftSeed);
     settleCoefficients();
 }
 
-void RenderHarness::settleCoefficients() { processor->buildRequestedCoefficientsForTesting(); }
+void RenderHarness::settleCoefficients()
+{
+    if (builder == Builder::afterEachBlock)
+        processor->buildRequestedCoefficientsForTesting();
+}
 
 void RenderHarness::render (juce::AudioBuffer<float>& buffer)
 {

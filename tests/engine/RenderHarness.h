@@ -9,12 +9,20 @@
 
     The TAPE drift is seeded, and the coefficient builder runs on the harness's thread right after
     each block instead of in the background, so two harnesses with the same settings and input
-    render the same samples.
+    render the same samples. A harness may instead render as a host bounces offline: the builder
+    stays in the background and the processor is told that it does not run in real time.
 */
 class RenderHarness
 {
 public:
-    explicit RenderHarness (int numChannels = 2, double sampleRate = 48000.0, int blockSize = 512);
+    enum class Builder
+    {
+        afterEachBlock,   // on the harness's thread, between blocks
+        backgroundOffline // the processor's own thread, in a non-realtime render
+    };
+
+    explicit RenderHarness (int numChannels = 2, double sampleRate = 48000.0, int blockSize = 512,
+                            Builder builder = Builder::afterEachBlock);
 
     HalQuorvelAudioProcessor& getProcessor() { return *processor; }
     int getNumChannels() const { return numChannels; }
@@ -59,6 +67,7 @@ private:
     int numChannels;
     double sampleRate;
     int blockSize;
+    Builder builder;
 };
 
 /** Largest magnitude of a channel over samples [start, end). */

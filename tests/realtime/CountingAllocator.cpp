@@ -17,17 +17,25 @@ namespace
 // Initial-exec thread-locals of the executable itself: reading them never allocates.
 thread_local bool counting = false;
 thread_local long allocations = 0;
+thread_local long releases = 0;
 
 void noteAllocation() noexcept
 {
     if (counting)
         ++allocations;
 }
+
+void noteFree (void* pointer) noexcept
+{
+    if (counting && pointer != nullptr)
+        ++releases;
+}
 } // namespace
 
-CountingAllocator::Scope::Scope() : start (allocations) { counting = true; }
+CountingAllocator::Scope::Scope() : start (allocations), freesAtStart (releases) { counting = true; }
 CountingAllocator::Scope::~Scope() { counting = false; }
 long CountingAllocator::Scope::count() const { return allocations - start; }
+long CountingAllocator::Scope::frees() const { return releases - freesAtStart; }
 long CountingAllocator::countOnThisThread() { return allocations; }
 
 // glibc lets a program replace its allocator by defining these; everything, operator new
@@ -52,7 +60,11 @@ extern "C"
         return __libc_realloc (pointer, size);
     }
 
-    void free (void* pointer) noexcept { __libc_free (pointer); }
+    void free (void* pointer) noexcept
+    {
+        noteFree (pointer);
+        __libc_free (pointer);
+    }
 
     void* memalign (size_t alignment, size_t size) noexcept
     {

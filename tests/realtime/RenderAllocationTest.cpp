@@ -1,5 +1,7 @@
-// After its first block the renderer makes no heap allocation on the rendering thread, with every
-// stage running and knobs moving all the time.
+// After its first block the renderer makes no heap allocation, frees nothing and waits for no
+// lock on the rendering thread, with every stage running, knobs moving all the time, host
+// automation turning the slot clean and modified, and a re-preparation for another sample rate
+// and block size.
 
 #include "CountingAllocator.h"
 #include "CountingLocks.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace ID = ParameterIds;
 
@@ -87,7 +91,7 @@ TEST (RenderAllocation, CountingLocksSeesAMutexAndAnEvent)
     EXPECT_GE (scope.count(), 2);
 }
 
-TEST (RenderAllocation, CountingAllocatorSeesOperatorNew)
+TEST (RenderAllocation, CountingAllocatorSeesOperatorNewAndDelete)
 {
     CountingAllocator::Scope scope;
     auto* allocated = new std::vector<float> (100);
@@ -95,9 +99,146 @@ TEST (RenderAllocation, CountingAllocatorSeesOperatorNew)
     delete allocated;
 
     EXPECT_GE (count, 2);
+    EXPECT_GE (scope.frees(), 2);
 }
 
-TEST (RenderAllocation, NoHeapAllocationOrLockAfterTheFirstBlockWhileKnobsMove)
+namespace
+{
+struct Totals
+{
+    long allocations = 0, frees = 0, locks = 0, slotFlips = 0;
+};
+
+/** What the rendering thread does with the processor while the counting scopes are open. */
+class AudioThreadSession
+{
+public:
+    AudioThreadSession (HalQuorvelAudioProcessor& p, int channels) :
+        processor (p), numChannels (channels), buffer (channels, largestBlock)
+    {
+    }
+
+    void run()
+    {
+        prepare (48000.0, 512);
+        fill (512);
+        juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), numChannels, 0, 512);
+        processor.processBlock (first, midi); // the first block in the processor's life may size what it needs
+
+        renderBlocks (600, 512);
+
+        // The host changes its settings: the first block after the re-preparation counts too.
+        prepare (96000.0, largestBlock);
+        renderBlocks (300, largestBlock);
+    }
+
+    Totals totals;
+
+private:
+    static constexpr int largestBlock = 1024;
+
+    HalQuorvelAudioProcessor& processor;
+    int numChannels;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    long position = 0;
+    float inputGainBefore = 0.0f;
+    const juce::String inputGainId{ID::inputGain}; // JUCE hands its listeners the parameter's own ID string
+
+    void prepare (double sampleRate, int blockSize)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void fill (int length)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < length; ++i)
+                buffer.setSample (
+                    c, i, 0.7f * std::sin (0.013f * (float) (position + i)) + 0.05f * (float) ((position + i) % 7 - 3));
+
+        position += length;
+    }
+
+    /** Host automation of the input gain as JUCE's VST3 client delivers it on the audio thread:
+        the new value, then the processor's parameter listener. (JUCE's own delivery between the
+        two takes its parameter listener lock, which is not ours to avoid.) */
+    void automateInputGain (float plainValue)
+    {
+        auto* gain = processor.parameterState.getParameter (ID::inputGain);
+        const auto normalised = gain->convertTo0to1 (plainValue);
+        gain->setValue (normalised);
+        processor.parameterChanged (inputGainId, plainValue);
+    }
+
+    void renderBlocks (int numBlocks, int blockSize)
+    {
+        auto* gain = processor.parameterState.getParameter (ID::inputGain);
+        const auto& moves = movements();
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            // Every tenth block the slot is made clean, and automation in that block turns it
+            // modified and in the next block clean again. Knobs stay still in those two blocks.
+            const auto phase = b % 10;
+
+            if (phase == 3)
+            {
+                processor.captureSlotBaseline (0);
+                inputGainBefore = gain->convertFrom0to1 (gain->getValue());
+            }
+            else if (phase != 4)
+            {
+                // Knob moves happen between blocks, on this thread, but outside the counted
+                // scope: the editor's and the host's parameter calls are not part of rendering.
+                const auto& move = moves[(size_t) b % moves.size()];
+                setPlain (processor, move.id, move.values[(size_t) (b / (int) moves.size()) % move.values.size()]);
+            }
+
+            if (b % 50 == 25)
+                processor.setV3Enabled (b % 100 != 25);
+
+            // Blocks of varying length up to the prepared maximum, as hosts send them.
+            const auto length = b % 9 == 4 ? 37 + b % 300 : blockSize;
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, 0, length);
+            fill (length);
+
+            const auto flipsBefore = processor.presetChangeCounter.load();
+            {
+                CountingAllocator::Scope scope;
+                CountingLocks::Scope lockScope;
+
+                if (phase == 3)
+                    automateInputGain (inputGainBefore + 3.0f);
+                else if (phase == 4)
+                    automateInputGain (inputGainBefore);
+
+                processor.processBlock (block, midi);
+                totals.allocations += scope.count();
+                totals.frees += scope.frees();
+                totals.locks += lockScope.count();
+            }
+            totals.slotFlips += processor.presetChangeCounter.load() - flipsBefore;
+
+            // JUCE's delivery of the automated value to the rest of its listeners.
+            if (phase == 3 || phase == 4)
+                gain->sendValueChangedMessageToListeners (gain->getValue());
+
+            if (b % 40 == 0)
+                juce::Thread::sleep (1); // lets the coefficient builder deliver new sets
+        }
+    }
+};
+
+struct ChangeMessageCounter : juce::ChangeListener
+{
+    std::atomic<int> messages{0};
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
+};
+} // namespace
+
+TEST (RenderAllocation, NoAllocationFreeOrLockAfterTheFirstBlockWhileKnobsMoveHostsAutomateAndRePrepare)
 {
     for (const auto numChannels : {2, 1})
     {
@@ -108,59 +249,35 @@ TEST (RenderAllocation, NoHeapAllocationOrLockAfterTheFirstBlockWhileKnobsMove)
         layout.inputBuses.add (set);
         layout.outputBuses.add (set);
         ASSERT_TRUE (processor.setBusesLayout (layout));
-
         startWithEverythingOn (processor);
-        constexpr int blockSize = 512;
-        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
 
-        juce::AudioBuffer<float> buffer (numChannels, blockSize);
-        juce::MidiBuffer midi;
-        long position = 0;
+        ChangeMessageCounter changeMessages;
+        processor.addChangeListener (&changeMessages);
 
-        auto fill = [&] (int length)
-        {
-            for (int c = 0; c < numChannels; ++c)
-                for (int i = 0; i < length; ++i)
-                    buffer.setSample (c, i,
-                                      0.7f * std::sin (0.013f * (float) (position + i)) +
-                                          0.05f * (float) ((position + i) % 7 - 3));
+        // The blocks run on an audio thread of their own while this, the message thread, keeps
+        // delivering messages, as in a host.
+        AudioThreadSession session (processor, numChannels);
+        std::atomic<bool> finished{false};
+        std::thread audio (
+            [&]
+            {
+                session.run();
+                finished = true;
+            });
 
-            position += length;
-        };
+        while (!finished)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-        fill (blockSize);
-        processor.processBlock (buffer, midi); // the first block may size what it needs
+        audio.join();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        processor.removeChangeListener (&changeMessages);
 
-        long allocations = 0, locks = 0;
-        const auto& moves = movements();
+        EXPECT_EQ (session.totals.allocations, 0);
+        EXPECT_EQ (session.totals.frees, 0);
+        EXPECT_EQ (session.totals.locks, 0);
 
-        for (int b = 0; b < 600; ++b)
-        {
-            // The knob moves happen between blocks, on this thread, but outside the counted
-            // scope: the parameter listeners are not part of rendering.
-            const auto& move = moves[(size_t) b % moves.size()];
-            setPlain (processor, move.id, move.values[(size_t) (b / (int) moves.size()) % move.values.size()]);
-
-            if (b % 50 == 25)
-                processor.setV3Enabled (b % 100 != 25);
-
-            // Blocks of varying length up to the prepared maximum, as hosts send them.
-            const auto length = b % 9 == 4 ? 37 + b % 300 : blockSize;
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, 0, length);
-            fill (length);
-
-            CountingAllocator::Scope scope;
-            CountingLocks::Scope lockScope;
-            processor.processBlock (block, midi);
-            allocations += scope.count();
-            locks += lockScope.count();
-
-            if (b % 40 == 0)
-                juce::Thread::sleep (1); // lets the coefficient builder deliver new sets
-        }
-
-        EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (locks, 0);
+        // 90 blocks turned the slot modified and 90 turned it clean again; the editor hears of it.
+        EXPECT_EQ (session.totals.slotFlips, 180);
+        EXPECT_GT (changeMessages.messages.load(), 0);
     }
 }

@@ -62,7 +62,8 @@ const KeyCase keyCases[] = {
     {"Return, no callback", juce::KeyPress (juce::KeyPress::returnKey), true, false, true, -1},
     {"Space", juce::KeyPress (juce::KeyPress::spaceKey), true, true, false, -1},
     {"letter P (a shortcut of the editor)", juce::KeyPress ('p'), true, true, false, -1},
-    {"Tab", juce::KeyPress (juce::KeyPress::tabKey), true, true, false, -1},
+    {"Tab (kept inside the dialog)", juce::KeyPress (juce::KeyPress::tabKey), true, true, true, -1},
+    {"Shift+Tab", juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0), true, true, true, -1},
 };
 } // namespace
 

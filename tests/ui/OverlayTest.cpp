@@ -99,6 +99,36 @@ TEST (ImageFadeOverlay, FadeToTheOpacityItHasStartsNoTimer)
     EXPECT_FALSE (overlay.isTimerRunning());
 }
 
+TEST (ImageFadeOverlay, AFadeTurnedBackBeforeItsFirstTickEndsAtTheNewTarget)
+{
+    for (const auto startVisible : {true, false})
+    {
+        SCOPED_TRACE (startVisible ? "from 1" : "from 0");
+        ImageFadeOverlay overlay;
+        overlay.setImageOpacity (startVisible ? 1.0f : 0.0f);
+
+        overlay.fadeTo (!startVisible);
+        overlay.fadeTo (startVisible);
+        EXPECT_FLOAT_EQ (overlay.fadeTargetOpacity, startVisible ? 1.0f : 0.0f);
+
+        overlay.fadeStartMs = (int) millisecondsAgo (150);
+        overlay.timerCallback();
+        EXPECT_FLOAT_EQ (overlay.opacity, startVisible ? 1.0f : 0.0f);
+        EXPECT_FALSE (overlay.isTimerRunning());
+    }
+
+    // A second call towards the running fade's target lets that fade go on as it was.
+    ImageFadeOverlay overlay;
+    overlay.fadeTo (true);
+    overlay.fadeStartMs = (int) millisecondsAgo (75);
+    overlay.timerCallback();
+    const auto startedMs = overlay.fadeStartMs;
+    overlay.fadeTo (true);
+    EXPECT_EQ (overlay.fadeStartMs, startedMs);
+    EXPECT_FLOAT_EQ (overlay.fadeStartOpacity, 0.0f);
+    EXPECT_TRUE (overlay.isTimerRunning());
+}
+
 TEST (ImageFadeOverlay, FillsItsBoundsAtItsOpacityAndIgnoresTheMouse)
 {
     ImageFadeOverlay overlay;

@@ -61,6 +61,11 @@ void addDialogButton (juce::Component& content, BarButton& button, const juce::S
     button.roundTopLeft = button.roundTopRight = button.roundBottomLeft = button.roundBottomRight = true;
     button.alwaysHoverBlend = true;
     button.setSize (dialogButtonWidth, dialogButtonHeight);
+
+    // A dialog button shows no focus, so it never takes it: Return and Escape then always mean
+    // confirm and cancel, whatever was clicked or pressed before.
+    button.setWantsKeyboardFocus (false);
+    button.setMouseClickGrabsKeyboardFocus (false);
     button.repaint();
 }
 

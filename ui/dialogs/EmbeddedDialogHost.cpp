@@ -1,5 +1,8 @@
 #include "ui/dialogs/EmbeddedDialogHost.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace HalDialog
 {
 EmbeddedDialogHost::EmbeddedDialogHost (juce::Component* contentToShow) : content (contentToShow) {}
@@ -34,6 +37,12 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
     const auto keyCode = key.getKeyCode();
     DialogResult result;
 
+    if (keyCode == juce::KeyPress::tabKey)
+    {
+        moveFocusInside (!key.getModifiers().isShiftDown());
+        return true;
+    }
+
     if (keyCode == juce::KeyPress::escapeKey)
         result = cancelResult;
     else if (keyCode == juce::KeyPress::returnKey && content != nullptr)
@@ -47,6 +56,32 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
         callback (result);
 
     return true;
+}
+
+void EmbeddedDialogHost::moveFocusInside (bool forwards)
+{
+    juce::KeyboardFocusTraverser traverser;
+    const auto candidates = traverser.getAllComponents (this);
+
+    if (candidates.empty())
+    {
+        if (!hasKeyboardFocus (false))
+            grabKeyboardFocus();
+
+        return;
+    }
+
+    const auto count = candidates.size();
+    const auto found = std::find (candidates.begin(), candidates.end(), getCurrentlyFocusedComponent());
+    auto next = forwards ? size_t{0} : count - 1;
+
+    if (found != candidates.end())
+    {
+        const auto index = (size_t) std::distance (candidates.begin(), found);
+        next = forwards ? (index + 1) % count : (index + count - 1) % count;
+    }
+
+    candidates[next]->grabKeyboardFocus();
 }
 
 void EmbeddedDialogHost::resized()

@@ -31,7 +31,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     /** Escape: result 0, always consumed. Return: result 1, consumed when there is a content.
-        Modifier keys make no difference. */
+        Modifier keys make no difference. Tab and Shift+Tab move the focus round the dialog's own
+        focusable components and never out of the dialog; always consumed. */
     bool keyPressed (const juce::KeyPress& key) override;
     /** Centres the content; a content without a size is shown at 640 x 384. */
     void resized() override;
@@ -43,6 +44,10 @@ public:
     std::function<void (DialogResult)> resultCallback;
 
 private:
+    /** Focuses the next (or previous) component inside the host that takes the keyboard, wrapping
+        round; with none, the host keeps the focus itself. */
+    void moveFocusInside (bool forwards);
+
     std::unique_ptr<juce::Component> keptContent;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedDialogHost)
