@@ -1,9 +1,9 @@
 // Rendering speed: 48 kHz stereo in blocks of 512 samples, reported as the real-time factor
 // (seconds of audio rendered per second of CPU time) in the "realtime" counter.
 
+#include "RenderSettings.h"
 #include "engine/HalQuorvelAudioProcessor.h"
 #include "engine/ParameterIds.h"
-#include "RenderSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,8 @@ void renderSetting (benchmark::State& state, size_t settingIndex)
 const bool registered = []
 {
     for (size_t i = 0; i < RenderSettings::all().size(); ++i)
-        benchmark::RegisterBenchmark (("Render48kStereo512/" + std::string (RenderSettings::all()[i].name)).c_str(), renderSetting,
-                                      i)
+        benchmark::RegisterBenchmark (("Render48kStereo512/" + std::string (RenderSettings::all()[i].name)).c_str(),
+                                      renderSetting, i)
             ->Unit (benchmark::kMicrosecond);
 
     return true;

@@ -126,5 +126,5 @@ private:
     float cutoffFrequency = 1000.0f;
     float resonance = (float) (1.0 / std::sqrt (2.0));
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
-    std::vector<float> s1 { 2 }, s2 { 2 };
+    std::vector<float> s1{2}, s2{2};
 };

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
-    #include <emmintrin.h>
-    #define QUORVEL_FAST_MATH_SSE2 1
+#include <emmintrin.h>
+#define QUORVEL_FAST_MATH_SSE2 1
 #else
-    #define QUORVEL_FAST_MATH_SSE2 0
+#define QUORVEL_FAST_MATH_SSE2 0
 #endif
 
 /** tanh, log10 and 10^x for the renderer's per-sample work, several times cheaper than the C
@@ -23,59 +23,59 @@ namespace FastMath
 {
 namespace detail
 {
-    constexpr double log2OfE = 1.4426950408889634074;
-    constexpr double log2Of10 = 3.3219280948873623479;
-    constexpr double ln2 = 0.69314718055994530942;
-    constexpr double log10OfE = 0.43429448190325182765;
-    // ln 2 split so that k ln2High is exact for the small integers k used here.
-    constexpr double ln2High = 6.93147180369123816490e-01;
-    constexpr double ln2Low = 1.90821492927058770002e-10;
-    // Adding 1.5 x 2^52 rounds a double of magnitude below 2^51 to an integer, which then
-    // stands in the low bits of the sum's representation.
-    constexpr double roundingShift = 6755399441055744.0;
-    constexpr double sqrtTwo = 1.4142135623730950488;
-    // tanh of any float beyond this rounds to +-1.
-    constexpr double tanhLimit = 10.0;
+constexpr double log2OfE = 1.4426950408889634074;
+constexpr double log2Of10 = 3.3219280948873623479;
+constexpr double ln2 = 0.69314718055994530942;
+constexpr double log10OfE = 0.43429448190325182765;
+// ln 2 split so that k ln2High is exact for the small integers k used here.
+constexpr double ln2High = 6.93147180369123816490e-01;
+constexpr double ln2Low = 1.90821492927058770002e-10;
+// Adding 1.5 x 2^52 rounds a double of magnitude below 2^51 to an integer, which then
+// stands in the low bits of the sum's representation.
+constexpr double roundingShift = 6755399441055744.0;
+constexpr double sqrtTwo = 1.4142135623730950488;
+// tanh of any float beyond this rounds to +-1.
+constexpr double tanhLimit = 10.0;
 
-    inline std::int64_t bitsOf (double x) noexcept
-    {
-        std::int64_t bits;
-        std::memcpy (&bits, &x, sizeof bits);
-        return bits;
-    }
+inline std::int64_t bitsOf (double x) noexcept
+{
+    std::int64_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
 
-    inline double doubleFromBits (std::uint64_t bits) noexcept
-    {
-        double x;
-        std::memcpy (&x, &bits, sizeof x);
-        return x;
-    }
+inline double doubleFromBits (std::uint64_t bits) noexcept
+{
+    double x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
 
-    /** e^r - 1 for |r| <= ln2 / 2, by its Taylor series to r^9 (relative error below 1e-11). */
-    inline double expm1Reduced (double r) noexcept
-    {
-        auto p = 1.0 / 362880.0;
-        p = p * r + 1.0 / 40320.0;
-        p = p * r + 1.0 / 5040.0;
-        p = p * r + 1.0 / 720.0;
-        p = p * r + 1.0 / 120.0;
-        p = p * r + 1.0 / 24.0;
-        p = p * r + 1.0 / 6.0;
-        p = p * r + 0.5;
-        return r + r * r * p;
-    }
+/** e^r - 1 for |r| <= ln2 / 2, by its Taylor series to r^9 (relative error below 1e-11). */
+inline double expm1Reduced (double r) noexcept
+{
+    auto p = 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    return r + r * r * p;
+}
 
-    /** tanh of a (0 <= a <= tanhLimit, or NaN) from e^(-2a) - 1. */
-    inline double tanhOfMagnitude (double a) noexcept
-    {
-        const auto t = -2.0 * a;
-        const auto shifted = t * log2OfE + roundingShift;
-        const auto k = shifted - roundingShift;
-        const auto r = (t - k * ln2High) - k * ln2Low;
-        const auto scale = doubleFromBits ((std::uint64_t) (bitsOf (shifted) - bitsOf (roundingShift) + 1023) << 52);
-        const auto em1 = scale * expm1Reduced (r) + (scale - 1.0);
-        return -em1 / (em1 + 2.0);
-    }
+/** tanh of a (0 <= a <= tanhLimit, or NaN) from e^(-2a) - 1. */
+inline double tanhOfMagnitude (double a) noexcept
+{
+    const auto t = -2.0 * a;
+    const auto shifted = t * log2OfE + roundingShift;
+    const auto k = shifted - roundingShift;
+    const auto r = (t - k * ln2High) - k * ln2Low;
+    const auto scale = doubleFromBits ((std::uint64_t) (bitsOf (shifted) - bitsOf (roundingShift) + 1023) << 52);
+    const auto em1 = scale * expm1Reduced (r) + (scale - 1.0);
+    return -em1 / (em1 + 2.0);
+}
 } // namespace detail
 
 /** tanh (x). NaN gives NaN, and +-infinity gives +-1. */
@@ -117,8 +117,8 @@ inline void tanhBlock (const float* in, float* out, int n) noexcept
     const auto one = _mm_set1_pd (1.0);
     const auto two = _mm_set1_pd (2.0);
 
-    static constexpr double taylor[] = { 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0,
-                                         1.0 / 24.0,     1.0 / 6.0,     0.5 };
+    static constexpr double taylor[] = {1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
+                                        1.0 / 120.0,    1.0 / 24.0,    1.0 / 6.0,    0.5};
 
     for (; i + 2 <= n; i += 2)
     {
@@ -140,8 +140,7 @@ inline void tanhBlock (const float* in, float* out, int n) noexcept
 
         const auto expm1r = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r), p));
         const auto em1 = _mm_add_pd (_mm_mul_pd (scale, expm1r), _mm_sub_pd (scale, one));
-        const auto magnitude =
-            _mm_andnot_pd (signMask, _mm_div_pd (_mm_xor_pd (em1, signMask), _mm_add_pd (em1, two)));
+        const auto magnitude = _mm_andnot_pd (signMask, _mm_div_pd (_mm_xor_pd (em1, signMask), _mm_add_pd (em1, two)));
         const auto result = _mm_or_ps (_mm_cvtpd_ps (magnitude), _mm_cvtpd_ps (sign));
 
         _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + i), _mm_castps_si128 (result));

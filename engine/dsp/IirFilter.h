@@ -105,6 +105,6 @@ private:
             reset();
     }
 
-    std::array<float, maxOrder> state {};
+    std::array<float, maxOrder> state{};
     size_t order = 0;
 };

@@ -40,8 +40,10 @@ struct CutFilterPair
                 CutFilterCorner::set (highPass[(size_t) c], corner);
         };
 
-        const auto setLowPass = [this] (int c, int i)
-        { CutFilterCorner::set (lowPass[(size_t) c], CutFilterCorner::limit (lowPassCorner.valueAt (i), highestCorner)); };
+        const auto setLowPass = [this] (int c, int i) {
+            CutFilterCorner::set (lowPass[(size_t) c],
+                                  CutFilterCorner::limit (lowPassCorner.valueAt (i), highestCorner));
+        };
 
         for (int c = 0; c < numChannels; ++c)
         {

@@ -37,7 +37,8 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
     for (int c = 0; c < block.numChannels; ++c)
         shelves[c] = depthShelf[(size_t) c].section();
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples, [&] (int c, int i)
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
                              { channels[c][i] = shelves[c].process (channels[c][i]) * block.satTrim.valueAt (i); });
 
     for (int c = 0; c < block.numChannels; ++c)

@@ -35,8 +35,8 @@ void HalQuorvelAudioProcessor::applyCharacterPreShaper (juce::AudioBuffer<float>
 
 void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const CutFilterPair filters { inputHighPass,    inputLowPass,    block.lowCutFreq,     block.lowCutOn,
-                                  block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ };
+    const CutFilterPair filters{inputHighPass,     inputLowPass,    block.lowCutFreq,      block.lowCutOn,
+                                block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
     auto* const* channels = buffer.getArrayOfWritePointers();
     const auto input = [&] (int c, int i)
     { return block.inputGain.valueAt (i) * channels[c][i] * block.inputTrim.valueAt (i); };
@@ -59,13 +59,13 @@ void HalQuorvelAudioProcessor::processToneStage (juce::AudioBuffer<float>& buffe
 
     const auto banks = [this] (size_t c)
     {
-        return std::array<IirFilter*, 6> { &tiltBrightLowShelf[c], &tiltBrightHighShelf[c], &tiltDarkLowShelf[c],
-                                           &tiltDarkHighShelf[c],  &clarityBrightShelf[c],  &clarityDarkShelf[c] };
+        return std::array<IirFilter*, 6>{&tiltBrightLowShelf[c], &tiltBrightHighShelf[c], &tiltDarkLowShelf[c],
+                                         &tiltDarkHighShelf[c],  &clarityBrightShelf[c],  &clarityDarkShelf[c]};
     };
     const auto sections = [] (ToneFilters& f)
     {
-        return std::array<IirFilter::Section*, 6> { &f.brightLow, &f.brightHigh,    &f.darkLow,
-                                                    &f.darkHigh,  &f.clarityBright, &f.clarityDark };
+        return std::array<IirFilter::Section*, 6>{&f.brightLow, &f.brightHigh,    &f.darkLow,
+                                                  &f.darkHigh,  &f.clarityBright, &f.clarityDark};
     };
 
     ToneFilters filters[2];

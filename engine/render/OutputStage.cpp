@@ -19,8 +19,8 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
             processTextureStage (samples, c, block);
     }
 
-    const CutFilterPair filters { outputHighPass,        outputLowPass,        block.outputHpfFreq, block.outputHpfOn,
-                                  block.outputLpfFreq,   block.outputLpfOn,    block.maxCutFrequency };
+    const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
+                                block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
     const auto input = [channels] (int c, int i) { return channels[c][i]; };
 
     if (block.numChannels == 2)

@@ -80,22 +80,26 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
         const auto y = std::abs (detectorHighPass.process (sum));
 
-        // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB.
-        // Up to 1 dB it is the fast one exactly; testing for that first keeps the level's
-        // logarithm off the envelope's sample-to-sample path while the reduction is small.
-        auto release = tapeDetectorFastReleasePole;
-
-        if (reductionDb > 1.0f)
+        if (y > detectorEnvelope)
         {
-            const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
-            release = tapeDetectorFastReleasePole +
-                      (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
+            detectorEnvelope = (1.0f - tapeDetectorAttackPole) * y + tapeDetectorAttackPole * detectorEnvelope;
         }
+        else
+        {
+            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6
+            // dB. Up to 1 dB it is the fast one exactly; testing for that first keeps the level's
+            // logarithm off the envelope's sample-to-sample path while the reduction is small.
+            auto r = tapeDetectorFastReleasePole;
 
-        // Attack or release: the pole is chosen and the one update made, so the rise or fall of
-        // the level costs no mispredicted branch.
-        const auto pole = y > detectorEnvelope ? tapeDetectorAttackPole : release;
-        detectorEnvelope = (1.0f - pole) * y + pole * detectorEnvelope;
+            if (reductionDb > 1.0f)
+            {
+                const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
+                r = tapeDetectorFastReleasePole +
+                    (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
+            }
+
+            detectorEnvelope = (1.0f - r) * y + r * detectorEnvelope;
+        }
 
         if (detectorEnvelope < quietBelow)
         {
@@ -158,14 +162,14 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     ChannelChain chains[2];
     const auto chainBanks = [this] (size_t c)
     {
-        return std::array<IirFilter*, 8> { &tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
-                                           &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c] };
+        return std::array<IirFilter*, 8>{&tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
+                                         &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c]};
     };
     const auto chainSections = [] (ChannelChain& chain)
     {
-        return std::array<IirFilter::Section*, 8> { &chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
-                                                     &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
-                                                     &chain.lowPeak,     &chain.headBump };
+        return std::array<IirFilter::Section*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
+                                                  &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
+                                                  &chain.lowPeak,     &chain.headBump};
     };
 
     if (block.tapeRuns)

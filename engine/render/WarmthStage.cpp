@@ -15,26 +15,27 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
         lowPeaks[c] = warmthLowPeak[(size_t) c].section();
     }
 
-    forEachSampleAndChannel (
-        block.numChannels, block.numSamples,
-        [&] (int c, int i)
-        {
-            const auto x = channels[c][i];
-            const auto hp = highPeaks[c].process (x);
-            const auto a = (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
+                             {
+                                 const auto x = channels[c][i];
+                                 const auto hp = highPeaks[c].process (x);
+                                 const auto a =
+                                     (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
 
-            if (a > 1.0e-5f)
-            {
-                const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-                channels[c][i] = lowPeaks[c].process (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
-            }
-            else
-            {
-                // The low peak keeps following the signal so it has no stale tail when the stage
-                // comes back; what it gives is not used.
-                lowPeaks[c].process (x);
-            }
-        });
+                                 if (a > 1.0e-5f)
+                                 {
+                                     const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
+                                     channels[c][i] =
+                                         lowPeaks[c].process (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
+                                 }
+                                 else
+                                 {
+                                     // The low peak keeps following the signal so it has no stale tail when the stage
+                                     // comes back; what it gives is not used.
+                                     lowPeaks[c].process (x);
+                                 }
+                             });
 
     for (int c = 0; c < block.numChannels; ++c)
     {

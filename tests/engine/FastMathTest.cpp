@@ -18,7 +18,8 @@ long ulpsBetween (float a, float b)
     std::int32_t ia, ib;
     std::memcpy (&ia, &a, sizeof ia);
     std::memcpy (&ib, &b, sizeof ib);
-    const auto ordered = [] (std::int32_t i) { return i < 0 ? (long) std::numeric_limits<std::int32_t>::min() - i : (long) i; };
+    const auto ordered = [] (std::int32_t i)
+    { return i < 0 ? (long) std::numeric_limits<std::int32_t>::min() - i : (long) i; };
     return std::labs (ordered (ia) - ordered (ib));
 }
 
@@ -59,7 +60,7 @@ TEST (FastMath, TanhIsWithinOneUlpAndTheBlockFormMatchesTheSampleForm)
     }
 
     // Odd block lengths leave a last sample to the per-sample form.
-    const float odd[] = { 0.3f, -2.0f, 7.5f };
+    const float odd[] = {0.3f, -2.0f, 7.5f};
     float oddOut[3];
     FastMath::tanhBlock (odd, oddOut, 3);
     EXPECT_EQ (oddOut[2], FastMath::tanh (7.5f));
@@ -77,7 +78,7 @@ TEST (FastMath, SmallArgumentTanhIsWithinOneUlp)
 TEST (FastMath, TanhKeepsTheEdgeValues)
 {
     const auto infinity = std::numeric_limits<float>::infinity();
-    const float inputs[] = { 0.0f, -0.0f, infinity, -infinity, 1.0e30f, -9.5f, std::nanf ("") };
+    const float inputs[] = {0.0f, -0.0f, infinity, -infinity, 1.0e30f, -9.5f, std::nanf ("")};
     float block[7];
     FastMath::tanhBlock (inputs, block, 7);
 

@@ -126,11 +126,10 @@ TEST (FilterBanks, CutFilterBankIsSizedConfiguredAndCleared)
 TEST (FilterBanks, IirFiltersMatchJuceBitForBit)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const CoefficientSet sets[] = { Coefficients::makeHighPass (48000.0, 90.0f, 0.707f),
-                                    Coefficients::makeLowShelf (48000.0, 90.0f, 0.707f, 3.0f),
-                                    Coefficients::makeHighShelf (44100.0, 10000.0f, 0.5f, 0.3f),
-                                    Coefficients::makePeakFilter (96000.0, 3500.0f, 0.8f, 2.2f),
-                                    new Coefficients (1.0f, 0.0f, 1.0f, 0.0f) };
+    const CoefficientSet sets[] = {
+        Coefficients::makeHighPass (48000.0, 90.0f, 0.707f), Coefficients::makeLowShelf (48000.0, 90.0f, 0.707f, 3.0f),
+        Coefficients::makeHighShelf (44100.0, 10000.0f, 0.5f, 0.3f),
+        Coefficients::makePeakFilter (96000.0, 3500.0f, 0.8f, 2.2f), new Coefficients (1.0f, 0.0f, 1.0f, 0.0f)};
 
     for (const auto& set : sets)
     {
@@ -160,13 +159,13 @@ TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
 
-    for (const auto type : { Type::highpass, Type::lowpass, Type::bandpass })
+    for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
     {
         juce::dsp::StateVariableTPTFilter<float> reference;
         CutFilter filter;
 
-        reference.prepare ({ 48000.0, 512, 2 });
-        filter.prepare ({ 48000.0, 512, 2 });
+        reference.prepare ({48000.0, 512, 2});
+        filter.prepare ({48000.0, 512, 2});
         reference.setType (type);
         filter.setType (type);
         juce::Random random (5);

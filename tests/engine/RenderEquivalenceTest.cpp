@@ -94,94 +94,107 @@ juce::AudioBuffer<float> renderSetting (const RenderSettings::Setting& setting)
 
 /** Every control moves: amounts ramp in and out, modes and tone characters switch, filters are
     switched on, swept and switched off, and the bypass crossfades out and back in. */
-juce::AudioBuffer<float> renderAutomation()
+juce::AudioBuffer<float> renderAutomation (RenderHarness::Builder builder)
 {
-    RenderHarness harness (2, 48000.0, blockSize);
+    RenderHarness harness (2, 48000.0, blockSize, builder);
     harness.prepare();
 
-    return renderBlocks (harness,
-                         [] (RenderHarness& h, int b)
-                         {
-                             auto& processor = h.getProcessor();
+    return renderBlocks (
+        harness,
+        [] (RenderHarness& h, int b)
+        {
+            auto& processor = h.getProcessor();
 
-                             // A slow sweep of the input gain and of the TAPE amount, on every block.
-                             h.set (ID::inputGain, -6.0f + 0.25f * (float) b);
+            // A slow sweep of the input gain and of the TAPE amount, on every block.
+            h.set (ID::inputGain, -6.0f + 0.25f * (float) b);
 
-                             if (b >= 6 && b < 30)
-                                 h.set (ID::tapeMix, 4.0f * (float) (b - 6));
+            if (b >= 6 && b < 30)
+                h.set (ID::tapeMix, 4.0f * (float) (b - 6));
 
-                             switch (b)
-                             {
-                                 case 2: h.set (ID::toneTilt, 5.0f); break;
-                                 case 4:
-                                     h.set (ID::lowCutFreq, 80.0f);
-                                     h.set (ID::highCutFreq, 9000.0f);
-                                     break;
-                                 case 5: h.set (ID::lowCutFreq, 140.0f); break;
-                                 case 8:
-                                     h.set (ID::tubeMix, 70.0f);
-                                     h.set (ID::fetMix, 50.0f);
-                                     break;
-                                 case 10: h.set (ID::cleanMode, 2.0f); break;
-                                 case 12:
-                                     h.set (ID::sslMix, 60.0f);
-                                     h.set (ID::neveMix, 50.0f);
-                                     h.set (ID::clarityOn, 1.0f);
-                                     break;
-                                 case 14:
-                                     h.set (ID::ureiMix, 80.0f);
-                                     h.set (ID::depthGain, 4.0f);
-                                     break;
-                                 case 16:
-                                     h.set (ID::outputHpf, 60.0f);
-                                     h.set (ID::outputLpf, 12000.0f);
-                                     h.set (ID::autoGainOn, 1.0f);
-                                     break;
-                                 case 18:
-                                     h.set (ID::clipMode, 2.0f);
-                                     processor.setV3Enabled (true);
-                                     processor.setV3Amount (2.0f);
-                                     break;
-                                 case 20:
-                                     h.set (ID::cleanMode, 1.0f);
-                                     h.set (ID::toneTilt, -6.0f);
-                                     h.set (ID::lowCutFreq, 0.0f);
-                                     break;
-                                 case 22:
-                                     h.set (ID::fetMix, 0.0f);
-                                     h.set (ID::outputGain, -3.0f);
-                                     h.set (ID::globalMix, 70.0f);
-                                     break;
-                                 case 24: h.set (ID::bypassOn, 1.0f); break;
-                                 case 27:
-                                     h.set (ID::bypassOn, 0.0f);
-                                     h.set (ID::clarityOn, 0.0f);
-                                     h.set (ID::cleanMode, 0.0f);
-                                     break;
-                                 case 30:
-                                     h.set (ID::depthGain, -3.0f);
-                                     h.set (ID::highCutFreq, 20001.0f);
-                                     h.set (ID::outputHpf, 0.0f);
-                                     h.set (ID::clipMode, 1.0f);
-                                     break;
-                                 case 33:
-                                     for (const auto* id : { ID::tubeMix, ID::tapeMix, ID::sslMix, ID::ureiMix, ID::neveMix })
-                                         h.set (id, 0.0f);
+            switch (b)
+            {
+                case 2:
+                    h.set (ID::toneTilt, 5.0f);
+                    break;
+                case 4:
+                    h.set (ID::lowCutFreq, 80.0f);
+                    h.set (ID::highCutFreq, 9000.0f);
+                    break;
+                case 5:
+                    h.set (ID::lowCutFreq, 140.0f);
+                    break;
+                case 8:
+                    h.set (ID::tubeMix, 70.0f);
+                    h.set (ID::fetMix, 50.0f);
+                    break;
+                case 10:
+                    h.set (ID::cleanMode, 2.0f);
+                    break;
+                case 12:
+                    h.set (ID::sslMix, 60.0f);
+                    h.set (ID::neveMix, 50.0f);
+                    h.set (ID::clarityOn, 1.0f);
+                    break;
+                case 14:
+                    h.set (ID::ureiMix, 80.0f);
+                    h.set (ID::depthGain, 4.0f);
+                    break;
+                case 16:
+                    h.set (ID::outputHpf, 60.0f);
+                    h.set (ID::outputLpf, 12000.0f);
+                    h.set (ID::autoGainOn, 1.0f);
+                    break;
+                case 18:
+                    h.set (ID::clipMode, 2.0f);
+                    processor.setV3Enabled (true);
+                    processor.setV3Amount (2.0f);
+                    break;
+                case 20:
+                    h.set (ID::cleanMode, 1.0f);
+                    h.set (ID::toneTilt, -6.0f);
+                    h.set (ID::lowCutFreq, 0.0f);
+                    break;
+                case 22:
+                    h.set (ID::fetMix, 0.0f);
+                    h.set (ID::outputGain, -3.0f);
+                    h.set (ID::globalMix, 70.0f);
+                    break;
+                case 24:
+                    h.set (ID::bypassOn, 1.0f);
+                    break;
+                case 27:
+                    h.set (ID::bypassOn, 0.0f);
+                    h.set (ID::clarityOn, 0.0f);
+                    h.set (ID::cleanMode, 0.0f);
+                    break;
+                case 30:
+                    h.set (ID::depthGain, -3.0f);
+                    h.set (ID::highCutFreq, 20001.0f);
+                    h.set (ID::outputHpf, 0.0f);
+                    h.set (ID::clipMode, 1.0f);
+                    break;
+                case 33:
+                    for (const auto* id : {ID::tubeMix, ID::tapeMix, ID::sslMix, ID::ureiMix, ID::neveMix})
+                        h.set (id, 0.0f);
 
-                                     processor.setV3Enabled (false);
-                                     h.set (ID::toneTilt, 0.0f);
-                                     break;
-                                 case 38:
-                                     h.set (ID::tapeMix, 100.0f);
-                                     h.set (ID::fetMix, 100.0f);
-                                     h.set (ID::autoGainOn, 0.0f);
-                                     break;
-                                 default: break;
-                             }
-                         });
+                    processor.setV3Enabled (false);
+                    h.set (ID::toneTilt, 0.0f);
+                    break;
+                case 38:
+                    h.set (ID::tapeMix, 100.0f);
+                    h.set (ID::fetMix, 100.0f);
+                    h.set (ID::autoGainOn, 0.0f);
+                    break;
+                default:
+                    break;
+            }
+        });
 }
 
-juce::File referenceFolder() { return juce::File (QUORVEL_SOURCE_DIR).getChildFile ("tests/engine/data/render-reference"); }
+juce::File referenceFolder()
+{
+    return juce::File (QUORVEL_SOURCE_DIR).getChildFile ("tests/engine/data/render-reference");
+}
 
 std::vector<float> decimated (const juce::AudioBuffer<float>& buffer)
 {
@@ -231,8 +244,8 @@ void checkAgainstReference (const Case& test, const juce::AudioBuffer<float>& re
 
     std::cout << "[ render    ] " << test.name << ": largest difference " << largest << " (bound " << test.tolerance
               << ")" << std::endl;
-    EXPECT_LE (largest, test.tolerance) << test.name << " at decimated sample " << where << ": "
-                                        << samples[where] << " instead of " << reference[where];
+    EXPECT_LE (largest, test.tolerance) << test.name << " at decimated sample " << where << ": " << samples[where]
+                                        << " instead of " << reference[where];
 }
 } // namespace
 
@@ -241,13 +254,19 @@ TEST (RenderEquivalence, EveryBenchmarkSettingRendersAsTheReference)
     for (const auto& setting : RenderSettings::all())
     {
         SCOPED_TRACE (setting.name);
-        checkAgainstReference ({ setting.name, toleranceFor (setting) }, renderSetting (setting));
+        checkAgainstReference ({setting.name, toleranceFor (setting)}, renderSetting (setting));
     }
 }
 
 TEST (RenderEquivalence, MovingAutomationRendersAsTheReference)
 {
-    checkAgainstReference ({ "Automation", 2.0e-3f }, renderAutomation());
+    checkAgainstReference ({"Automation", 2.0e-3f}, renderAutomation (RenderHarness::Builder::afterEachBlock));
+}
+
+// A host's offline bounce, with the builder on its own thread, renders the same.
+TEST (RenderEquivalence, MovingAutomationRendersAsTheReferenceOffline)
+{
+    checkAgainstReference ({"Automation", 2.0e-3f}, renderAutomation (RenderHarness::Builder::backgroundOffline));
 }
 
 // The references are only worth something if they are not silence and not the dry input.
@@ -258,7 +277,7 @@ TEST (RenderEquivalence, ReferencesAreProcessedSound)
 
     const auto dry = decimated (input());
 
-    for (const auto* name : { "Everything", "TAPE", "Automation" })
+    for (const auto* name : {"Everything", "TAPE", "Automation"})
     {
         juce::MemoryBlock stored;
         ASSERT_TRUE (referenceFolder().getChildFile (juce::String (name) + ".f32").loadFileAsData (stored));
