@@ -7,26 +7,72 @@
 void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto numChannels = block.numChannels;
+    const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
+                                block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
 
-    for (int c = 0; c < block.numChannels; ++c)
+    const auto run = [&] (auto&& input)
+    {
+        if (numChannels == 2)
+            filters.run<2> (channels, block.numSamples, input);
+        else
+            filters.run<1> (channels, block.numSamples, input);
+    };
+
+    const auto outputGainAt = [&] (float x, int i)
+    { return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i); };
+
+    if (block.depthInOutputStage)
+    {
+        // Depth shelf and saturation trim, the TAPE crosstalk and the output gain and trim, in
+        // the filters' loop: the two recursions overlap. Both channels are worked out when the
+        // first asks for its sample.
+        IirFilter::Section shelves[2];
+
+        for (int c = 0; c < numChannels; ++c)
+            shelves[c] = depthShelf[(size_t) c].section();
+
+        auto right = 0.0f;
+
+        run (
+            [&] (int c, int i)
+            {
+                if (c == 1)
+                    return right;
+
+                const auto trim = block.satTrim.valueAt (i);
+                auto left = shelves[0].process (channels[0][i]) * trim;
+
+                if (numChannels == 2)
+                {
+                    const auto r = shelves[1].process (channels[1][i]) * trim;
+                    const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
+                    const auto l = left;
+                    left = l + t * r;
+                    right = outputGainAt (r + t * l, i);
+                }
+
+                return outputGainAt (left, i);
+            });
+
+        for (int c = 0; c < numChannels; ++c)
+            depthShelf[(size_t) c].storeSection (shelves[c]);
+
+        return;
+    }
+
+    for (int c = 0; c < numChannels; ++c)
     {
         auto* samples = channels[c];
 
         for (int i = 0; i < block.numSamples; ++i)
-            samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+            samples[i] = outputGainAt (samples[i], i);
 
         if (block.textureOn)
             processTextureStage (samples, c, block);
     }
 
-    const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
-                                block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
-    const auto input = [channels] (int c, int i) { return channels[c][i]; };
-
-    if (block.numChannels == 2)
-        filters.run<2> (channels, block.numSamples, input);
-    else
-        filters.run<1> (channels, block.numSamples, input);
+    run ([channels] (int c, int i) { return channels[c][i]; });
 }
 
 void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel, const BlockSettings& block)

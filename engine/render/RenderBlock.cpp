@@ -40,10 +40,15 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
     if (block.warmthRuns)
         processWarmthStage (buffer, block);
 
-    processDepthAndTrim (buffer, block);
+    // Depth, the saturation trim and the TAPE crosstalk; the output stage runs them in its own
+    // loop when it can.
+    if (!block.depthInOutputStage)
+    {
+        processDepthAndTrim (buffer, block);
 
-    if (block.numChannels == 2)
-        applyTapeCrosstalk (buffer, block);
+        if (block.numChannels == 2)
+            applyTapeCrosstalk (buffer, block);
+    }
 
     // Output gain and trim, texture, output filters.
     processOutputStage (buffer, block);

@@ -5,20 +5,13 @@
 // stereo crosstalk.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/TapeDetector.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float detectorFloorDb = -160.0f;
-constexpr float maxReductionDb = 60.0f;
-constexpr float crosstalkAmount = 0.001f;
 constexpr float driftStepSize = 0.0025f;
-
-float detectorLevelDb (float envelope) noexcept
-{
-    return envelope > 0.0f ? juce::jmax (detectorFloorDb, 20.0f * std::log10 (envelope)) : detectorFloorDb;
-}
 
 /** The stage's per-sample values that follow the amount and the QUORTER weight. */
 struct TapeStageValues
@@ -63,54 +56,11 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     if (block.tapeRuns && constantValues)
         values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value);
 
-    // While the amount stands still, an envelope below the threshold's level (by a margin far
-    // wider than the rounding of the level in dB) gives no reduction, so its level is not needed.
-    const auto quietBelow =
-        block.tapeMix.isRamp
-            ? 0.0f
-            : (float) (std::pow (10.0, (double) (-12.0f - 28.0f * block.tapeMix.value) / 20.0) * (1.0 - 1.0e-5));
-
-    auto detectorEnvelope = tapeDetectorEnvelope;
+    TapeDetector detector (*this, block.tapeMix);
     auto reductionDb = tapeGainReductionDb;
-    auto detectorHighPass = tapeDetectorHighPass.section();
 
-    // Detector: one envelope over the mean of the channels, giving the gain reduction in dB.
-    auto stepDetector = [&] (int i, float m)
-    {
-        const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
-        const auto y = std::abs (detectorHighPass.process (sum));
-
-        if (y > detectorEnvelope)
-        {
-            detectorEnvelope = (1.0f - tapeDetectorAttackPole) * y + tapeDetectorAttackPole * detectorEnvelope;
-        }
-        else
-        {
-            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6
-            // dB. Up to 1 dB it is the fast one exactly; testing for that first keeps the level's
-            // logarithm off the envelope's sample-to-sample path while the reduction is small.
-            auto r = tapeDetectorFastReleasePole;
-
-            if (reductionDb > 1.0f)
-            {
-                const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
-                r = tapeDetectorFastReleasePole +
-                    (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
-            }
-
-            detectorEnvelope = (1.0f - r) * y + r * detectorEnvelope;
-        }
-
-        if (detectorEnvelope < quietBelow)
-        {
-            reductionDb = 0.0f;
-            return;
-        }
-
-        const auto level = detectorLevelDb (detectorEnvelope);
-        const auto threshold = -12.0f - 28.0f * m;
-        reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
-    };
+    auto stepDetector = [&] (int i)
+    { reductionDb = detector.step (TapeDetector::meanOf (channels, numChannels, i), i); };
 
     // Half of the reduction is made up again, at most 2 d dB.
     auto detectorGain = [&]
@@ -140,16 +90,14 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         // value) to each sample, so a sample passes as it is unless its cube could overflow.
         for (int i = 0; i < block.numSamples; ++i)
         {
-            stepDetector (i, block.tapeMix.valueAt (i));
+            stepDetector (i);
 
             for (int ch = 0; ch < numChannels; ++ch)
                 if (!(std::abs (channels[ch][i]) < 1.0e12f))
                     channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
         }
 
-        tapeDetectorEnvelope = detectorEnvelope;
-        tapeGainReductionDb = reductionDb;
-        tapeDetectorHighPass.storeSection (detectorHighPass);
+        detector.store();
         return;
     }
 
@@ -189,7 +137,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         if (block.tapeRuns && !constantValues)
             values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
 
-        stepDetector (i, m);
+        stepDetector (i);
         const auto gain = detectorGain();
         const auto e = block.effectiveTape.valueAt (i);
         const auto modeAmount = modeAmountAt (i);
@@ -249,9 +197,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         }
     }
 
-    tapeDetectorEnvelope = detectorEnvelope;
-    tapeGainReductionDb = reductionDb;
-    tapeDetectorHighPass.storeSection (detectorHighPass);
+    detector.store();
 
     if (block.tapeRuns)
         for (size_t c = 0; c < (size_t) numChannels; ++c)
@@ -271,7 +217,7 @@ void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buf
 
     for (int i = 0; i < block.numSamples; ++i)
     {
-        const auto t = crosstalkAmount * block.effectiveTape.valueAt (i);
+        const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
         const auto l = left[i];
         const auto r = right[i];
         left[i] = l + t * r;
