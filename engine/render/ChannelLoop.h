@@ -22,3 +22,16 @@ inline void forEachSampleAndChannel (int numChannels, int numSamples, Body&& bod
             body (0, i);
     }
 }
+
+/** Splits a block into pieces of at most chunkLength samples for stages that run a filter
+    recursion and a C library call per sample: the recursion runs over a piece in a loop of its
+    own, where its state stays in registers, and the calls follow in a second loop, where they
+    interrupt no recursion. fn (start, length) is called for each piece in order. */
+constexpr int chunkLength = 64;
+
+template <typename Fn>
+inline void forEachChunk (int numSamples, Fn&& fn)
+{
+    for (int start = 0; start < numSamples; start += chunkLength)
+        fn (start, numSamples - start < chunkLength ? numSamples - start : chunkLength);
+}

@@ -3,6 +3,7 @@
 // level on every sample.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 
@@ -102,29 +103,43 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
 {
     const auto c = (size_t) channel;
     auto env = fetEnvelope[c];
+    float envelopes[chunkLength];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto m = block.fetMix.valueAt (i);
-        const auto f = 1.0f + 0.15f * block.quorterWeight.valueAt (i);
-        const auto v = fetHotGain * samples[i];
-        const auto level = std::abs (v * f);
+    const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
 
-        const auto pole = env < level ? fetAttackPole : fetReleasePole;
-        env = level + (env - level) * pole;
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The envelope first, over the whole piece ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto level = std::abs (fetHotGain * samples[start + k] * quorterFactorAt (start + k));
+                          const auto pole = env < level ? fetAttackPole : fetReleasePole;
+                          env = level + (env - level) * pole;
+                          envelopes[k] = env;
+                      }
 
-        // No interpolation and no smoothing here: the gain follows the level on every sample.
-        const auto envelopeDb = levelDb (env);
-        auto g = 1.0f;
+                      // ... then the gain, which follows the level on every sample (no
+                      // interpolation, no smoothing), and the curve.
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.fetMix.valueAt (i);
+                          const auto f = quorterFactorAt (i);
+                          const auto v = fetHotGain * samples[i];
+                          const auto envelopeDb = levelDb (envelopes[k]);
+                          auto g = 1.0f;
 
-        if (envelopeDb > fetThresholdDb)
-        {
-            const auto reductionDb = compressionDb (envelopeDb) * f;
-            g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
-        }
+                          if (envelopeDb > fetThresholdDb)
+                          {
+                              const auto reductionDb = compressionDb (envelopeDb) * f;
+                              g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
+                          }
 
-        samples[i] = std::tanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
-    }
+                          samples[i] =
+                              std::tanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                      }
+                  });
 
     fetEnvelope[c] = env;
 }

@@ -12,22 +12,29 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
     for (int c = 0; c < block.numChannels; ++c)
         peaks[c] = punchPeak[(size_t) c].section();
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples,
-                             [&] (int c, int i)
-                             {
-                                 const auto pk = peaks[c].process (channels[c][i]);
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { channels[c][start + k] = peaks[c].process (channels[c][start + k]); });
 
-                                 if (block.punchMix.valueAt (i) > 1.0e-5f)
-                                 {
-                                     const auto g = block.punchDrive.valueAt (i);
-                                     const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
-                                     channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
-                                 }
-                                 else
-                                 {
-                                     channels[c][i] = pk;
-                                 }
-                             });
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+
+                              if (block.punchMix.valueAt (i) > 1.0e-5f)
+                              {
+                                  const auto pk = channels[c][i];
+                                  const auto g = block.punchDrive.valueAt (i);
+                                  const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
+                                  channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
+                              }
+                          }
+                      }
+                  });
 
     for (int c = 0; c < block.numChannels; ++c)
         punchPeak[(size_t) c].storeSection (peaks[c]);

@@ -8,18 +8,30 @@ void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffe
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     IirFilter::Section peaks[2];
+    float peaked[2][chunkLength];
 
     for (int c = 0; c < block.numChannels; ++c)
         peaks[c] = tubePeak[(size_t) c].section();
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples,
-                             [&] (int c, int i)
-                             {
-                                 const auto x = channels[c][i];
-                                 const auto g = block.tubeDrive.valueAt (i);
-                                 const auto y = driveTanh (peaks[c].process (x), g);
-                                 channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
-                             });
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { peaked[c][k] = peaks[c].process (channels[c][start + k]); });
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              const auto x = channels[c][i];
+                              const auto g = block.tubeDrive.valueAt (i);
+                              const auto y = driveTanh (peaked[c][k], g);
+                              channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                          }
+                      }
+                  });
 
     for (int c = 0; c < block.numChannels; ++c)
         tubePeak[(size_t) c].storeSection (peaks[c]);

@@ -8,6 +8,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     IirFilter::Section highPeaks[2], lowPeaks[2];
+    float shaped[2][chunkLength];
 
     for (int c = 0; c < block.numChannels; ++c)
     {
@@ -15,27 +16,49 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
         lowPeaks[c] = warmthLowPeak[(size_t) c].section();
     }
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples,
-                             [&] (int c, int i)
-                             {
-                                 const auto x = channels[c][i];
-                                 const auto hp = highPeaks[c].process (x);
-                                 const auto a =
-                                     (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
+    const auto amountAt = [&] (int i)
+    { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
 
-                                 if (a > 1.0e-5f)
-                                 {
-                                     const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-                                     channels[c][i] =
-                                         lowPeaks[c].process (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
-                                 }
-                                 else
-                                 {
-                                     // The low peak keeps following the signal so it has no stale tail when the stage
-                                     // comes back; what it gives is not used.
-                                     lowPeaks[c].process (x);
-                                 }
-                             });
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The dip, then the curve, then the lift, each over the whole piece.
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { shaped[c][k] = highPeaks[c].process (channels[c][start + k]); });
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              const auto a = amountAt (i);
+                              const auto hp = shaped[c][k];
+
+                              if (a > 1.0e-5f)
+                              {
+                                  const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
+                                  shaped[c][k] = y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
+                              }
+                              else
+                              {
+                                  // The low peak keeps following the signal so it has no stale tail when
+                                  // the stage comes back; what it gives is not used.
+                                  shaped[c][k] = channels[c][i];
+                              }
+                          }
+                      }
+
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               {
+                                                   const auto i = start + k;
+                                                   const auto lifted = lowPeaks[c].process (shaped[c][k]);
+
+                                                   if (amountAt (i) > 1.0e-5f)
+                                                       channels[c][i] = lifted;
+                                               });
+                  });
 
     for (int c = 0; c < block.numChannels; ++c)
     {
