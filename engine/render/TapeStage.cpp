@@ -5,6 +5,7 @@
 // stereo crosstalk.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 #include "engine/render/TapeDetector.h"
 
 #include <cmath>
@@ -130,72 +131,116 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                 *sections[f] = filters[f]->section();
         }
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto m = block.tapeMix.valueAt (i);
+    // The block in short pieces, each in four loops: the detector and the compression; the
+    // pre-emphasis; the saturation, whose tanh is a C library call; and the rest of the chain.
+    // Filter recursions and calls never share a loop, so the filters stay in registers.
+    float pres[2][chunkLength], emphasised[2][chunkLength], saturated[2][chunkLength];
+    TapeStageValues valuesOfPiece[chunkLength];
+    const auto valuesAt = [&] (int k) -> const TapeStageValues& { return constantValues ? values : valuesOfPiece[k]; };
 
-        if (block.tapeRuns && !constantValues)
-            values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
-
-        stepDetector (i);
-        const auto gain = detectorGain();
-        const auto e = block.effectiveTape.valueAt (i);
-        const auto modeAmount = modeAmountAt (i);
-
-        for (int ch = 0; ch < numChannels; ++ch)
+    forEachChunk (
+        block.numSamples,
+        [&] (int start, int length)
         {
-            const auto pre = compress (channels[ch][i], gain, modeAmount, e);
-
-            if (!block.tapeRuns)
+            for (int k = 0; k < length; ++k)
             {
-                channels[ch][i] = pre;
-                continue;
+                const auto i = start + k;
+
+                if (block.tapeRuns && !constantValues)
+                    valuesOfPiece[k] =
+                        TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
+
+                stepDetector (i);
+                const auto gain = detectorGain();
+                const auto e = block.effectiveTape.valueAt (i);
+                const auto modeAmount = modeAmountAt (i);
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+
+                    if (block.tapeRuns)
+                        pres[ch][k] = pre;
+                    else
+                        channels[ch][i] = pre;
+                }
             }
 
-            const auto c = (size_t) ch;
-            auto& chain = chains[c];
-            const auto sat = values.saturation;
+            if (!block.tapeRuns)
+                return;
 
-            // Emphasis, a gentle cubic on peaks, then the asymmetric saturation.
-            const auto p = chain.preEmphasis.process (pre);
-            const auto bent = p - 0.006f * p * p * p;
-            const auto cl = std::abs (p) > 0.25f ? bent : p;
-            const auto w = asymmetricTanh ((4.0f * sat + 1.0f) * cl + 0.0005f * drift);
+            forEachSampleAndChannel (numChannels, length,
+                                     [&] (int ch, int k)
+                                     { emphasised[ch][k] = chains[ch].preEmphasis.process (pres[ch][k]); });
 
-            // The band above 700 Hz gets a little more cubic.
-            const auto h = chain.highPass.process (w);
-            const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
-            const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+            // A gentle cubic on peaks, then the asymmetric saturation.
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                for (int k = 0; k < length; ++k)
+                {
+                    const auto p = emphasised[ch][k];
+                    const auto bent = p - 0.006f * p * p * p;
+                    const auto cl = std::abs (p) > 0.25f ? bent : p;
+                    saturated[ch][k] = asymmetricTanh ((4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift);
+                }
+            }
 
-            // High-band follower, which closes the low-pass as the stage is driven.
-            auto& envelope = tapeSatEnvelope[c];
-            const auto magnitude = std::abs (w2);
-            const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
-            envelope = envelope + (1.0f - pole) * (magnitude - envelope);
+            float envelopes[2] = {tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f};
+            float lowpassStates[2] = {tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f};
 
-            const auto lp =
-                envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * values.saturationPow) : 0.0f;
-            const auto position = lp * tapeTableScale;
-            const auto j = juce::jlimit (0, 255, (int) position);
-            const auto k = tapeCutoffTable[(size_t) j] +
-                           (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+            forEachSampleAndChannel (
+                numChannels, length,
+                [&] (int ch, int k)
+                {
+                    const auto i = start + k;
+                    const auto& v = valuesAt (k);
+                    auto& chain = chains[ch];
+                    const auto sat = v.saturation;
+                    const auto p = emphasised[ch][k];
+                    const auto w = saturated[ch][k];
+                    const auto pre = pres[ch][k];
 
-            // Colour chain.
-            auto v = (1.0f - values.blend) * p + values.blend * w2;
-            v = chain.deEmphasis.process (v);
-            v = chain.shelf4k.process (v);
-            v = chain.midPeak.process (v);
-            v = chain.shelf10k.process (v);
-            const auto lo = chain.lowPeak.process (v);
-            const auto col = lo + m * (chain.headBump.process (lo) - lo);
+                    // The band above 700 Hz gets a little more cubic.
+                    const auto h = chain.highPass.process (w);
+                    const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
+                    const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
 
-            auto& state = tapeLowpassState[c];
-            state = state + k * (col - state);
-            const auto out = ((1.0f - lp) * col + lp * state) * values.makeUp;
+                    // High-band follower, which closes the low-pass as the stage is driven.
+                    auto& envelope = envelopes[ch];
+                    const auto magnitude = std::abs (w2);
+                    const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
+                    envelope = envelope + (1.0f - pole) * (magnitude - envelope);
 
-            channels[ch][i] = pre + e * (out - pre);
-        }
-    }
+                    const auto lp =
+                        envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow) : 0.0f;
+                    const auto position = lp * tapeTableScale;
+                    const auto j = juce::jlimit (0, 255, (int) position);
+                    const auto kLowpass =
+                        tapeCutoffTable[(size_t) j] +
+                        (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+
+                    // Colour chain.
+                    auto colour = (1.0f - v.blend) * p + v.blend * w2;
+                    colour = chain.deEmphasis.process (colour);
+                    colour = chain.shelf4k.process (colour);
+                    colour = chain.midPeak.process (colour);
+                    colour = chain.shelf10k.process (colour);
+                    const auto lo = chain.lowPeak.process (colour);
+                    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+
+                    auto& state = lowpassStates[ch];
+                    state = state + kLowpass * (col - state);
+                    const auto out = ((1.0f - lp) * col + lp * state) * v.makeUp;
+
+                    channels[ch][i] = pre + block.effectiveTape.valueAt (i) * (out - pre);
+                });
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                tapeSatEnvelope[(size_t) ch] = envelopes[ch];
+                tapeLowpassState[(size_t) ch] = lowpassStates[ch];
+            }
+        });
 
     detector.store();
 
