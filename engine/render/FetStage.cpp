@@ -44,52 +44,73 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
     auto countdown = fetGainCountdown[c];
     auto dcBlocker = fetDcBlocker[c].section();
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto m = block.fetMix.valueAt (i);
-        const auto clean = block.cleanWeight.valueAt (i);
-        const auto v = fetHotGain * samples[i];
-        const auto level = std::abs (v);
+    float gains[chunkLength], curves[chunkLength];
 
-        // While the mode glides in from QUORTER the release stretches towards the slow one.
-        const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
-        // The pole is chosen and the one update made, so the rise or fall of the level costs no
-        // mispredicted branch.
-        const auto pole = env < level ? fetCleanAttackPole : release;
-        env = level + (env - level) * pole;
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The level follower and the gain, over the whole piece ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto clean = block.cleanWeight.valueAt (i);
+                          const auto level = std::abs (fetHotGain * samples[i]);
 
-        // The gain is worked out every 32 samples and interpolated linearly in between.
-        float g;
+                          // While the mode glides in from QUORTER the release stretches towards the slow one.
+                          const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
+                          // The pole is chosen and the one update made, so the rise or fall of the level
+                          // costs no mispredicted branch.
+                          const auto pole = env < level ? fetCleanAttackPole : release;
+                          env = level + (env - level) * pole;
 
-        if (countdown != 0)
-        {
-            g = previousGain +
-                (float) (cleanGainInterval - countdown) / (float) cleanGainInterval * (targetGain - previousGain);
-            --countdown;
-        }
-        else
-        {
-            const auto envelopeDb = levelDb (env);
-            const auto newGain =
-                envelopeDb > fetThresholdDb ? decibelsToGain (juce::jmin (0.0f, compressionDb (envelopeDb))) : 1.0f;
-            previousGain = targetGain;
-            targetGain = newGain;
-            countdown = cleanGainInterval - 1;
-            g = previousGain;
-        }
+                          // The gain is worked out every 32 samples and interpolated linearly in between.
+                          float g;
 
-        smoothedGain = smoothedGain + (g - smoothedGain) * fetCleanGainIncrement;
+                          if (countdown != 0)
+                          {
+                              g = previousGain + (float) (cleanGainInterval - countdown) / (float) cleanGainInterval *
+                                                     (targetGain - previousGain);
+                              --countdown;
+                          }
+                          else
+                          {
+                              const auto envelopeDb = levelDb (env);
+                              const auto newGain = envelopeDb > fetThresholdDb
+                                                       ? decibelsToGain (juce::jmin (0.0f, compressionDb (envelopeDb)))
+                                                       : 1.0f;
+                              previousGain = targetGain;
+                              targetGain = newGain;
+                              countdown = cleanGainInterval - 1;
+                              g = previousGain;
+                          }
 
-        // The QUORTER weight only differs from 0 during a mode glide; its small bias and the DC
-        // that the bias leaves are removed again by the blocker.
-        const auto q = block.quorterWeight.valueAt (i);
-        const auto s = 1.1f * (1.0f + q);
-        auto y = std::tanh (s * (0.003f * q + v * smoothedGain)) / s;
-        const auto blocked = dcBlocker.process (y);
-        y = y + q * (blocked - y);
+                          smoothedGain = smoothedGain + (g - smoothedGain) * fetCleanGainIncrement;
+                          gains[k] = smoothedGain;
+                      }
 
-        samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
-    }
+                      // ... then the curve ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto q = block.quorterWeight.valueAt (i);
+                          const auto s = 1.1f * (1.0f + q);
+                          curves[k] = std::tanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
+                      }
+
+                      // ... then the blocker. The QUORTER weight only differs from 0 during a mode glide;
+                      // its small bias and the DC that the bias leaves are removed again by the blocker.
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.fetMix.valueAt (i);
+                          const auto q = block.quorterWeight.valueAt (i);
+                          auto y = curves[k];
+                          const auto blocked = dcBlocker.process (y);
+                          y = y + q * (blocked - y);
+
+                          samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
+                      }
+                  });
 
     fetEnvelope[c] = env;
     fetSmoothedGain[c] = smoothedGain;
