@@ -109,7 +109,8 @@ bool HalQuorvelAudioProcessor::hasEditor() const { return true; }
 int HalQuorvelAudioProcessor::getNumPrograms() { return 1; }
 int HalQuorvelAudioProcessor::getCurrentProgram() { return 0; }
 void HalQuorvelAudioProcessor::setCurrentProgram (int) {}
-const juce::String HalQuorvelAudioProcessor::getProgramName (int) { return {}; }
+// A VST3 program list may not hold a nameless program, so the one program is called "Default".
+const juce::String HalQuorvelAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : ""; }
 void HalQuorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -118,6 +119,11 @@ bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
     const auto numOutputChannels = output.size();
 
     return (numOutputChannels == 1 || numOutputChannels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorParameter* HalQuorvelAudioProcessor::getBypassParameter() const
+{
+    return parameterState.getParameter (ParameterIds::bypassOn);
 }
 
 //==============================================================================

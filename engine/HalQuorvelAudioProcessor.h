@@ -50,6 +50,8 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** "bypassOn": the host's bypass switch is the plug-in's own crossfading bypass. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     //==============================================================================
     void parameterChanged (const juce::String& parameterID, float newValue) override;

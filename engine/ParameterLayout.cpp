@@ -173,9 +173,22 @@ std::unique_ptr<juce::AudioParameterFloat> cutFloat (const char* id, const char*
                                                         defaultValue, attributes);
 }
 
+/** An on/off parameter that reports the state it is in. A host may send any normalised value
+    (0.58, 0.06...); juce::AudioParameterBool keeps that raw number and hands it back, while the
+    engine, the stored state and the text all see it rounded to off or on. Reporting 0 or 1 keeps
+    the host's view equal to what a saved state restores. */
+class OnOffParameter final : public juce::AudioParameterBool
+{
+public:
+    using juce::AudioParameterBool::AudioParameterBool;
+
+private:
+    float getValue() const override { return get() ? 1.0f : 0.0f; }
+};
+
 std::unique_ptr<juce::AudioParameterBool> boolParameter (const char* id, const char* name, bool defaultValue)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 0 }, name, defaultValue);
+    return std::make_unique<OnOffParameter> (juce::ParameterID { id, 0 }, name, defaultValue);
 }
 
 std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const char* id, const char* name,

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs every test. Tests that open windows run
 # under a virtual X display. Set-up of a fresh machine (Debian packages) happens first.
+# Then the built Quorvel.vst3 goes through two host-conformance tools: Steinberg's VST3 validator
+# and pluginval, built from the source archives in ../shared/validators (beside the project folder;
+# QUORVEL_VALIDATORS_DIR names another folder). Without that folder the conformance step is skipped
+# with a warning.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,3 +17,89 @@ cmake --build "$build_dir" --parallel
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+
+#==================================================================================================
+# Host conformance
+validators_src="${QUORVEL_VALIDATORS_DIR:-$(dirname "$root")/shared/validators}"
+
+if [ ! -x "$validators_src/build.sh" ]; then
+    if [ -n "${QUORVEL_VALIDATORS_DIR:-}" ]; then
+        echo "FAILED: QUORVEL_VALIDATORS_DIR=$QUORVEL_VALIDATORS_DIR holds no build.sh" >&2
+        exit 1
+    fi
+    echo "WARNING: no conformance tools at $validators_src (set QUORVEL_VALIDATORS_DIR to their" \
+        "folder); skipping the VST3 validator and pluginval." >&2
+    exit 0
+fi
+
+bundle="$build_dir/plugin/Quorvel_artefacts/Release/VST3/Quorvel.vst3"
+if [ ! -d "$bundle" ]; then
+    echo "FAILED: the built plug-in is not at $bundle" >&2
+    exit 1
+fi
+
+tools_dir="$build_dir/validators"
+"$validators_src/build.sh" "$tools_dir"
+
+logs="$build_dir/conformance"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# The plug-in writes its preset folders into the user's application-data folder: give the tools a
+# home of their own, as the tests have.
+tool_home="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-conformance-home.XXXXXX")"
+trap 'rm -rf "$tool_home"' EXIT
+mkdir -p "$tool_home/.config"
+
+failures=0
+
+# run_tool NAME FAILING-LINE-PATTERN COMMAND...: runs one tool with its output in $logs/NAME.log,
+# prints its run time, and on a non-zero exit its failing lines.
+run_tool() {
+    local name="$1" pattern="$2"
+    shift 2
+    local log="$logs/$name.log" start status=0
+    start=$(date +%s)
+    echo "conformance: $name ..."
+    HOME="$tool_home" XDG_CONFIG_HOME="$tool_home/.config" "$@" >"$log" 2>&1 || status=$?
+    local seconds=$(($(date +%s) - start))
+
+    if [ "$status" -eq 0 ]; then
+        echo "conformance: $name passed (${seconds} s)"
+        return 0
+    fi
+
+    echo "FAILED: $name (exit $status, ${seconds} s); failing lines of $log:" >&2
+    # Each failing line, after the name of the test it belongs to.
+    awk -v pattern="$pattern" '
+        /^Starting tests in|^\[/ && !/Succeeded\]|Failed\]/ { test = $0; next }
+        /^Result:|^FAILURE/ { test = "" }
+        $0 ~ pattern { if (test != "") print test; test = ""; print; found = 1 }
+        END { exit !found }' "$log" >&2 || tail -n 40 "$log" >&2
+    failures=$((failures + 1))
+}
+
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# pluginval fails a run that prints nothing for this long (its default, 30 s, is tight on a busy
+# two-core machine; a hung plug-in still fails).
+pluginval=("$tools_dir/bin/pluginval" --strictness-level 10 --timeout-ms 120000)
+validator_failures='ERROR|Failed]|tests failed'
+pluginval_failures='^Random seed|!!!|FAILED'
+
+run_tool "vst3-validator" "$validator_failures" "$tools_dir/bin/validator" -e "$bundle"
+
+run_tool "pluginval" "$pluginval_failures" "${xvfb[@]}" "${pluginval[@]}" --validate "$bundle"
+
+# Fixed seeds: each shuffles the test order and the values the tests send differently, and the
+# same seed repeats the same run. (pluginval reads hexadecimal seeds in lower case only.)
+for seed in 1 42 1234 0xc0ffee 987654; do
+    run_tool "pluginval-seed-$seed" "$pluginval_failures" \
+        "${xvfb[@]}" "${pluginval[@]}" --randomise --random-seed "$seed" --validate "$bundle"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "FAILED: $failures conformance run(s); full output in $logs" >&2
+    exit 1
+fi
+
+echo "conformance: all passed (logs in $logs)"

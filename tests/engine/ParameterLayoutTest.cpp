@@ -81,6 +81,38 @@ TEST (ParameterLayout, TwentyParametersInTableOrderWithGroupsDefaultsAndTexts)
     EXPECT_EQ ((int) processor.parameterState.state["filterOffSentinelsVersion"], 1);
 }
 
+// A host may send an on/off or choice parameter any normalised value; the parameter then holds
+// and reports the step it means, the value a saved state gives back.
+TEST (ParameterLayout, SwitchesAndChoicesHoldTheStepAHostValueMeans)
+{
+    struct Case
+    {
+        const char* id;
+        float sent, held;
+    };
+
+    const Case cases[] = {
+        { "bypassOn", 0.58f, 1.0f },   { "bypassOn", 0.49f, 0.0f },  { "autoGainOn", 0.762282f, 1.0f },
+        { "autoGainOn", 0.06f, 0.0f }, { "clarityOn", 0.5f, 1.0f },  { "clarityOn", 0.3f, 0.0f },
+        { "cleanMode", 0.06f, 0.0f },  { "cleanMode", 0.3f, 0.5f },  { "cleanMode", 0.76f, 1.0f },
+        { "clipMode", 0.24f, 0.0f },   { "clipMode", 0.58f, 0.5f },  { "clipMode", 0.94f, 1.0f },
+    };
+
+    HalQuorvelAudioProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " sent " + juce::String (c.sent));
+        auto* parameter = processor.parameterState.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+
+        parameter->setValueNotifyingHost (c.sent);
+
+        EXPECT_EQ (parameter->getValue(), c.held);
+        EXPECT_EQ (processor.parameterState.getRawParameterValue (c.id)->load(), parameter->convertFrom0to1 (c.held));
+    }
+}
+
 namespace
 {
 enum class Pair

@@ -64,13 +64,13 @@ TEST (HostedPlugin, IdentifiesItselfAsTheHalvrenEffect)
     EXPECT_TRUE (description.category.contains ("Dynamics"));
 }
 
-TEST (HostedPlugin, PublishesTwentyParametersInTableOrderPlusTheHostBypass)
+TEST (HostedPlugin, PublishesTwentyParametersInTableOrder)
 {
     auto instance = HostedPlugin::create();
     ASSERT_NE (instance, nullptr);
 
     const auto& parameters = instance->getParameters();
-    ASSERT_EQ (parameters.size(), 21);
+    ASSERT_EQ (parameters.size(), 20);
 
     for (int i = 0; i < 20; ++i)
     {
@@ -83,9 +83,6 @@ TEST (HostedPlugin, PublishesTwentyParametersInTableOrderPlusTheHostBypass)
         EXPECT_EQ (p->getText (p->getDefaultValue(), 64), expected.defaultText);
         EXPECT_EQ (groupOf (instance->getParameterTree(), p), expectedGroups[i]);
     }
-
-    EXPECT_NE (instance->getBypassParameter(), nullptr);
-    EXPECT_EQ (instance->getBypassParameter(), parameters[20]);
 }
 
 TEST (HostedPlugin, AcceptsMatchingMonoAndStereoOnly)
