@@ -13,6 +13,18 @@
 // magnify a difference of one unit in the last place of a tanh many thousand times when every
 // stage is driven, so there a faster tanh would audibly move the sound.
 
+/** The C library's tanh, without the call where its result is known: from 10 on, tanh differs
+    from 1 by less than a tenth of a unit in the last place below 1, so every float tanh
+    within 0.9 units of the exact value returns exactly +-1 there. Driven stages spend much of
+    their time there. NaN still goes to the library. */
+inline float libraryTanh (float x) noexcept
+{
+    if (std::abs (x) >= 10.0f)
+        return std::copysign (1.0f, x);
+
+    return std::tanh (x);
+}
+
 /** Cubic-bent tanh with a slight even (asymmetric) term; drives the WARMTH flavour. */
 inline float cubicTanhCurve (float x, float drive) noexcept
 {
@@ -24,14 +36,14 @@ inline float cubicTanhCurve (float x, float drive) noexcept
 inline float softCubicTanhCurve (float x, float drive) noexcept
 {
     const auto a = x * drive;
-    return std::tanh (a - 0.333f * a * a * a + 0.01f * a * a);
+    return libraryTanh (a - 0.333f * a * a * a + 0.01f * a * a);
 }
 
 /** Quartic-bent tanh for inputs within +-1; drives QUOR. */
 inline float quarticTanhCurve (float x) noexcept
 {
     const auto x2 = x * x;
-    return std::tanh (x + 0.2f * x2 - 0.6f * x2 * x + 0.4f * x2 * x2);
+    return libraryTanh (x + 0.2f * x2 - 0.6f * x2 * x + 0.4f * x2 * x2);
 }
 
 /** tanh with the negative half driven 20 % less, which adds even harmonics. */
@@ -39,11 +51,11 @@ inline float asymmetricTanh (float x) noexcept
 {
     // One tanh of the chosen argument: the sign of the signal costs no mispredicted branch.
     const auto scaled = 0.8f * x;
-    return std::tanh (x > 0.0f ? x : scaled);
+    return libraryTanh (x > 0.0f ? x : scaled);
 }
 
 /** tanh driven by 10 b + 1 for a drive amount b of 0..1. */
-inline float driveTanh (float x, float driveAmount) noexcept { return std::tanh ((10.0f * driveAmount + 1.0f) * x); }
+inline float driveTanh (float x, float driveAmount) noexcept { return libraryTanh ((10.0f * driveAmount + 1.0f) * x); }
 
 /** A tanh biased by a small offset and normalised by its slope at the bias point, blended into
     the dry signal. Near zero it is the identity with a bias-dependent bend, so a slowly moving

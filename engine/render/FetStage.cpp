@@ -94,7 +94,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto q = block.quorterWeight.valueAt (i);
                           const auto s = 1.1f * (1.0f + q);
-                          curves[k] = std::tanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
+                          curves[k] = libraryTanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
                       }
 
                       // ... then the blocker. The QUORTER weight only differs from 0 during a mode glide;
@@ -158,7 +158,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
                           }
 
                           samples[i] =
-                              std::tanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                              libraryTanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
                       }
                   });
 

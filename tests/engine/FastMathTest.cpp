@@ -2,6 +2,7 @@
 // one unit in the last place everywhere, and the block tanh identical to the per-sample one.
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/SaturationCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,20 @@ TEST (FastMath, Log10AndExp10AreWithinOneUlp)
     EXPECT_EQ (FastMath::log10 (1000.0f), 3.0f);
     EXPECT_EQ (FastMath::exp10 (0.0f), 1.0f);
     EXPECT_EQ (FastMath::exp10 (2.0f), 100.0f);
+}
+
+// The saturation curves skip the library call from 10 on; the library gives exactly +-1 there.
+TEST (FastMath, LibraryTanhIsTheLibrarysTanh)
+{
+    for (const auto x : floatsUpTo (std::numeric_limits<float>::infinity(), 4099))
+    {
+        const auto expected = std::tanh (x);
+        const auto actual = libraryTanh (x);
+        ASSERT_EQ (std::memcmp (&expected, &actual, sizeof expected), 0) << x;
+    }
+
+    const auto infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ (libraryTanh (infinity), 1.0f);
+    EXPECT_EQ (libraryTanh (-infinity), -1.0f);
+    EXPECT_TRUE (std::isnan (libraryTanh (std::nanf (""))));
 }
