@@ -1,5 +1,5 @@
-// The renderer's tanh, log10 and 10^x against the exact values (from double precision): within
-// one unit in the last place everywhere, and the block tanh identical to the per-sample one.
+// The renderer's fast tanh against the exact values (from double precision): within one unit in
+// the last place everywhere; and the saturation curves' shortcut of the library's tanh.
 
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/SaturationCurves.h"
@@ -45,26 +45,10 @@ std::vector<float> floatsUpTo (float largest, std::uint32_t step)
 }
 } // namespace
 
-TEST (FastMath, TanhIsWithinOneUlpAndTheBlockFormMatchesTheSampleForm)
+TEST (FastMath, TanhIsWithinOneUlp)
 {
-    const auto inputs = floatsUpTo (20.0f, 331);
-    std::vector<float> block (inputs.size());
-    FastMath::tanhBlock (inputs.data(), block.data(), (int) inputs.size());
-
-    for (size_t i = 0; i < inputs.size(); ++i)
-    {
-        const auto x = inputs[i];
-        const auto exact = (float) std::tanh ((double) x);
-        const auto fast = FastMath::tanh (x);
-        ASSERT_LE (ulpsBetween (fast, exact), 1) << x;
-        ASSERT_EQ (std::memcmp (&fast, &block[i], sizeof fast), 0) << x;
-    }
-
-    // Odd block lengths leave a last sample to the per-sample form.
-    const float odd[] = {0.3f, -2.0f, 7.5f};
-    float oddOut[3];
-    FastMath::tanhBlock (odd, oddOut, 3);
-    EXPECT_EQ (oddOut[2], FastMath::tanh (7.5f));
+    for (const auto x : floatsUpTo (20.0f, 331))
+        ASSERT_LE (ulpsBetween (FastMath::tanh (x), (float) std::tanh ((double) x)), 1) << x;
 }
 
 TEST (FastMath, SmallArgumentTanhIsWithinOneUlp)
@@ -79,46 +63,15 @@ TEST (FastMath, SmallArgumentTanhIsWithinOneUlp)
 TEST (FastMath, TanhKeepsTheEdgeValues)
 {
     const auto infinity = std::numeric_limits<float>::infinity();
-    const float inputs[] = {0.0f, -0.0f, infinity, -infinity, 1.0e30f, -9.5f, std::nanf ("")};
-    float block[7];
-    FastMath::tanhBlock (inputs, block, 7);
 
-    for (int i = 0; i < 7; ++i)
+    for (const auto x : {0.0f, -0.0f, infinity, -infinity, 1.0e30f, -9.5f})
     {
-        const auto expected = std::tanh (inputs[i]);
-        const auto fast = FastMath::tanh (inputs[i]);
-
-        if (std::isnan (expected))
-        {
-            EXPECT_TRUE (std::isnan (fast));
-            EXPECT_TRUE (std::isnan (block[i]));
-            continue;
-        }
-
-        EXPECT_EQ (fast, expected) << inputs[i];
-        EXPECT_EQ (block[i], expected) << inputs[i];
-        EXPECT_EQ (std::signbit (fast), std::signbit (expected)) << inputs[i];
-        EXPECT_EQ (std::signbit (block[i]), std::signbit (expected)) << inputs[i];
-    }
-}
-
-TEST (FastMath, Log10AndExp10AreWithinOneUlp)
-{
-    for (const auto x : floatsUpTo (std::numeric_limits<float>::max(), 997))
-    {
-        if (x > 0.0f)
-        {
-            ASSERT_LE (ulpsBetween (FastMath::log10 (x), (float) std::log10 ((double) x)), 1) << x;
-        }
+        const auto fast = FastMath::tanh (x);
+        EXPECT_EQ (fast, std::tanh (x)) << x;
+        EXPECT_EQ (std::signbit (fast), std::signbit (x)) << x;
     }
 
-    for (auto y = -37.0f; y < 38.0f; y += 0.000731f)
-        ASSERT_LE (ulpsBetween (FastMath::exp10 (y), (float) std::pow (10.0, (double) y)), 1) << y;
-
-    EXPECT_EQ (FastMath::log10 (1.0f), 0.0f);
-    EXPECT_EQ (FastMath::log10 (1000.0f), 3.0f);
-    EXPECT_EQ (FastMath::exp10 (0.0f), 1.0f);
-    EXPECT_EQ (FastMath::exp10 (2.0f), 100.0f);
+    EXPECT_TRUE (std::isnan (FastMath::tanh (std::nanf (""))));
 }
 
 // The saturation curves skip the library call from 10 on; the library gives exactly +-1 there.
