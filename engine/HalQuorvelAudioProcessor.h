@@ -179,7 +179,7 @@ public:
     IIRFilterBank punchPeak, tubePeak, warmthHighPeak, warmthLowPeak;
     IIRFilterBank fetDcBlocker;
     /** One filter for the summed channels, not a bank. */
-    juce::dsp::IIR::Filter<float> tapeDetectorHighPass;
+    IirFilter tapeDetectorHighPass;
 
     juce::AudioBuffer<float> dryBuffer;
     static constexpr int numBlockBuffers = 27;
@@ -418,19 +418,19 @@ private:
     void detectAutoGainChanges (const BlockSettings&);
 
     void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processInputStage (float* samples, int channel, const BlockSettings&);
-    void processToneStage (float* samples, int channel, const BlockSettings&);
+    void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processFetStage (float* samples, int channel, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);
     void processCharacterFet (float* samples, int channel, const BlockSettings&);
-    void processTubeStage (float* samples, int channel, const BlockSettings&);
+    void processTubeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTapeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processPunchStage (float* samples, int channel, const BlockSettings&);
+    void processPunchStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processQuorStage (float* samples, int channel, const BlockSettings&);
-    void processWarmthStage (float* samples, int channel, const BlockSettings&);
-    void processDepthAndTrim (float* samples, int channel, const BlockSettings&);
-    void processOutputStage (float* samples, int channel, const BlockSettings&);
+    void processWarmthStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processDepthAndTrim (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processOutputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTextureStage (float* samples, int channel, const BlockSettings&);
     void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
     void updateAutoGain (const AutoGainContext&, float dry, float wet, int i);

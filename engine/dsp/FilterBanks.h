@@ -1,18 +1,17 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/dsp/CutFilter.h"
+#include "engine/dsp/IirFilter.h"
 
 #include <vector>
 
 /** Per-channel state-variable cut filters: channel c runs through filter c, state slot 0. */
-using CutFilterBank = std::vector<juce::dsp::StateVariableTPTFilter<float>>;
+using CutFilterBank = std::vector<CutFilter>;
 
 /** Per-channel IIR filters that all hold one shared coefficient set, so the bank has a single
     frequency response, independent channel states, and a coefficient change is one pointer
     assignment per channel. */
-using IIRFilterBank = std::vector<juce::dsp::IIR::Filter<float>>;
-
-using CoefficientSet = juce::dsp::IIR::Coefficients<float>::Ptr;
+using IIRFilterBank = std::vector<IirFilter>;
 
 /** Sizes a cut filter bank to the process spec's channel count and sets every filter to the given type,
     Q and corner, with its state cleared. Allocates. */

@@ -72,6 +72,13 @@ struct HalQuorvelAudioProcessor::BlockSettings
     bool punchRuns = false, quorRuns = false, warmthRuns = false;
     bool toneRuns = false;
 
+    /** Whether the output stage runs the depth shelf, the saturation trim and the TAPE crosstalk
+        in its own loop: when the texture stage is off, nothing lies between them. */
+    bool depthInOutputStage = false;
+
+    /** How much of each channel TAPE leaks into the other, at full effect. */
+    static constexpr float tapeCrosstalkAmount = 0.001f;
+
     // The tone and clarity smoothers as they stood before the block's values were filled.
     bool toneWasRamping = false, clarityWasRamping = false;
     float toneStartValue = 0.0f, toneTargetValue = 0.0f, clarityStartValue = 0.0f;

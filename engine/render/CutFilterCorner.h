@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/dsp/CutFilter.h"
 
 /** Moves one of the cut filters (a state-variable filter) to a corner and resonance.
 
@@ -11,13 +11,13 @@
 */
 struct CutFilterCorner
 {
-    static void set (juce::dsp::StateVariableTPTFilter<float>& filter, float cornerHz) noexcept
+    static void set (CutFilter& filter, float cornerHz) noexcept
     {
         if (cornerHz != filter.getCutoffFrequency())
             filter.setCutoffFrequency (cornerHz);
     }
 
-    static void set (juce::dsp::StateVariableTPTFilter<float>& filter, float cornerHz, float resonance) noexcept
+    static void set (CutFilter& filter, float cornerHz, float resonance) noexcept
     {
         if (resonance != filter.getResonance())
             filter.setResonance (resonance);

@@ -2,6 +2,7 @@
 // and the saturation trim that ends the saturation chain.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 
@@ -28,10 +29,18 @@ void HalQuorvelAudioProcessor::updateDepthShelf (float depthDb)
     lastDepthSampleRate = sampleRate;
 }
 
-void HalQuorvelAudioProcessor::processDepthAndTrim (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& shelf = depthShelf[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section shelves[2];
 
-    for (int i = 0; i < block.numSamples; ++i)
-        samples[i] = shelf.processSample (samples[i]) * block.satTrim.valueAt (i);
+    for (int c = 0; c < block.numChannels; ++c)
+        shelves[c] = depthShelf[(size_t) c].section();
+
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
+                             { channels[c][i] = shelves[c].process (channels[c][i]) * block.satTrim.valueAt (i); });
+
+    for (int c = 0; c < block.numChannels; ++c)
+        depthShelf[(size_t) c].storeSection (shelves[c]);
 }

@@ -3,6 +3,7 @@
 // level on every sample.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 
@@ -41,85 +42,125 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
     auto previousGain = fetPreviousGain[c];
     auto targetGain = fetTargetGain[c];
     auto countdown = fetGainCountdown[c];
-    auto& dcBlocker = fetDcBlocker[c];
+    auto dcBlocker = fetDcBlocker[c].section();
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto m = block.fetMix.valueAt (i);
-        const auto clean = block.cleanWeight.valueAt (i);
-        const auto v = fetHotGain * samples[i];
-        const auto level = std::abs (v);
+    float gains[chunkLength], curves[chunkLength];
 
-        // While the mode glides in from QUORTER the release stretches towards the slow one.
-        const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
-        env = env < level ? level + (env - level) * fetCleanAttackPole : level + (env - level) * release;
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The level follower and the gain, over the whole piece ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto clean = block.cleanWeight.valueAt (i);
+                          const auto level = std::abs (fetHotGain * samples[i]);
 
-        // The gain is worked out every 32 samples and interpolated linearly in between.
-        float g;
+                          // While the mode glides in from QUORTER the release stretches towards the slow one.
+                          const auto release = (1.0f - clean) * fetCleanReleasePole + clean * fetCleanSlowReleasePole;
+                          // The pole is chosen and the one update made, so the rise or fall of the level
+                          // costs no mispredicted branch.
+                          const auto pole = env < level ? fetCleanAttackPole : release;
+                          env = level + (env - level) * pole;
 
-        if (countdown != 0)
-        {
-            g = previousGain +
-                (float) (cleanGainInterval - countdown) / (float) cleanGainInterval * (targetGain - previousGain);
-            --countdown;
-        }
-        else
-        {
-            const auto envelopeDb = levelDb (env);
-            const auto newGain =
-                envelopeDb > fetThresholdDb ? decibelsToGain (juce::jmin (0.0f, compressionDb (envelopeDb))) : 1.0f;
-            previousGain = targetGain;
-            targetGain = newGain;
-            countdown = cleanGainInterval - 1;
-            g = previousGain;
-        }
+                          // The gain is worked out every 32 samples and interpolated linearly in between.
+                          float g;
 
-        smoothedGain = smoothedGain + (g - smoothedGain) * fetCleanGainIncrement;
+                          if (countdown != 0)
+                          {
+                              g = previousGain + (float) (cleanGainInterval - countdown) / (float) cleanGainInterval *
+                                                     (targetGain - previousGain);
+                              --countdown;
+                          }
+                          else
+                          {
+                              const auto envelopeDb = levelDb (env);
+                              const auto newGain = envelopeDb > fetThresholdDb
+                                                       ? decibelsToGain (juce::jmin (0.0f, compressionDb (envelopeDb)))
+                                                       : 1.0f;
+                              previousGain = targetGain;
+                              targetGain = newGain;
+                              countdown = cleanGainInterval - 1;
+                              g = previousGain;
+                          }
 
-        // The QUORTER weight only differs from 0 during a mode glide; its small bias and the DC
-        // that the bias leaves are removed again by the blocker.
-        const auto q = block.quorterWeight.valueAt (i);
-        const auto s = 1.1f * (1.0f + q);
-        auto y = std::tanh (s * (0.003f * q + v * smoothedGain)) / s;
-        const auto blocked = dcBlocker.processSample (y);
-        y = y + q * (blocked - y);
+                          smoothedGain = smoothedGain + (g - smoothedGain) * fetCleanGainIncrement;
+                          gains[k] = smoothedGain;
+                      }
 
-        samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
-    }
+                      // ... then the curve ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto q = block.quorterWeight.valueAt (i);
+                          const auto s = 1.1f * (1.0f + q);
+                          curves[k] = libraryTanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
+                      }
+
+                      // ... then the blocker. The QUORTER weight only differs from 0 during a mode glide;
+                      // its small bias and the DC that the bias leaves are removed again by the blocker.
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.fetMix.valueAt (i);
+                          const auto q = block.quorterWeight.valueAt (i);
+                          auto y = curves[k];
+                          const auto blocked = dcBlocker.process (y);
+                          y = y + q * (blocked - y);
+
+                          samples[i] = y * fetMakeUpGain * block.fetMakeUp.valueAt (i) * m + (1.0f - m) * samples[i];
+                      }
+                  });
 
     fetEnvelope[c] = env;
     fetSmoothedGain[c] = smoothedGain;
     fetPreviousGain[c] = previousGain;
     fetTargetGain[c] = targetGain;
     fetGainCountdown[c] = countdown;
+    fetDcBlocker[c].storeSection (dcBlocker);
 }
 
 void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel, const BlockSettings& block)
 {
     const auto c = (size_t) channel;
     auto env = fetEnvelope[c];
+    float envelopes[chunkLength];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto m = block.fetMix.valueAt (i);
-        const auto f = 1.0f + 0.15f * block.quorterWeight.valueAt (i);
-        const auto v = fetHotGain * samples[i];
-        const auto level = std::abs (v * f);
+    const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
 
-        env = env < level ? level + (env - level) * fetAttackPole : level + (env - level) * fetReleasePole;
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The envelope first, over the whole piece ...
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto level = std::abs (fetHotGain * samples[start + k] * quorterFactorAt (start + k));
+                          const auto pole = env < level ? fetAttackPole : fetReleasePole;
+                          env = level + (env - level) * pole;
+                          envelopes[k] = env;
+                      }
 
-        // No interpolation and no smoothing here: the gain follows the level on every sample.
-        const auto envelopeDb = levelDb (env);
-        auto g = 1.0f;
+                      // ... then the gain, which follows the level on every sample (no
+                      // interpolation, no smoothing), and the curve.
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.fetMix.valueAt (i);
+                          const auto f = quorterFactorAt (i);
+                          const auto v = fetHotGain * samples[i];
+                          const auto envelopeDb = levelDb (envelopes[k]);
+                          auto g = 1.0f;
 
-        if (envelopeDb > fetThresholdDb)
-        {
-            const auto reductionDb = compressionDb (envelopeDb) * f;
-            g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
-        }
+                          if (envelopeDb > fetThresholdDb)
+                          {
+                              const auto reductionDb = compressionDb (envelopeDb) * f;
+                              g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
+                          }
 
-        samples[i] = std::tanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
-    }
+                          samples[i] =
+                              libraryTanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                      }
+                  });
 
     fetEnvelope[c] = env;
 }

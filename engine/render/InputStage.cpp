@@ -2,7 +2,8 @@
 // input gain and trim, the input high-pass and low-pass, and the TILT or CLARITY tone stage.
 
 #include "engine/render/BlockSettings.h"
-#include "engine/render/CutFilterCorner.h"
+#include "engine/render/ChannelLoop.h"
+#include "engine/render/CutFilterPair.h"
 
 #include <cmath>
 
@@ -32,85 +33,96 @@ void HalQuorvelAudioProcessor::applyCharacterPreShaper (juce::AudioBuffer<float>
     }
 }
 
-void HalQuorvelAudioProcessor::processInputStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& highPass = inputHighPass[(size_t) channel];
-    auto& lowPass = inputLowPass[(size_t) channel];
-    const auto highestCorner = block.maxCutFrequency;
-    const auto q = block.inputHighPassQ;
+    const CutFilterPair filters{inputHighPass,     inputLowPass,    block.lowCutFreq,      block.lowCutOn,
+                                block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto input = [&] (int c, int i)
+    { return block.inputGain.valueAt (i) * channels[c][i] * block.inputTrim.valueAt (i); };
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        auto x = block.inputGain.valueAt (i) * samples[i] * block.inputTrim.valueAt (i);
-
-        // Both filters always run, so switching one on fades in a filter that is already
-        // settled; its weight decides how much of it is heard.
-        CutFilterCorner::set (highPass, CutFilterCorner::limit (block.lowCutFreq.valueAt (i), highestCorner), q);
-        const auto highPassed = highPass.processSample (0, x);
-        x = x + (highPassed - x) * block.lowCutOn.valueAt (i);
-
-        CutFilterCorner::set (lowPass, CutFilterCorner::limit (block.highCutFreq.valueAt (i), highestCorner));
-        const auto lowPassed = lowPass.processSample (0, x);
-        x = x + (lowPassed - x) * block.highCutOn.valueAt (i);
-
-        samples[i] = x;
-    }
+    if (block.numChannels == 2)
+        filters.run<2> (channels, block.numSamples, input);
+    else
+        filters.run<1> (channels, block.numSamples, input);
 
     if (block.toneRuns)
-        processToneStage (samples, channel, block);
+        processToneStage (buffer, block);
 }
 
-void HalQuorvelAudioProcessor::processToneStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processToneStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const auto c = (size_t) channel;
-    auto& brightLow = tiltBrightLowShelf[c];
-    auto& brightHigh = tiltBrightHighShelf[c];
-    auto& darkLow = tiltDarkLowShelf[c];
-    auto& darkHigh = tiltDarkHighShelf[c];
-    auto& clarityBright = clarityBrightShelf[c];
-    auto& clarityDark = clarityDarkShelf[c];
+    struct ToneFilters
+    {
+        IirFilter::Section brightLow, brightHigh, darkLow, darkHigh, clarityBright, clarityDark;
+    };
+
+    const auto banks = [this] (size_t c)
+    {
+        return std::array<IirFilter*, 6>{&tiltBrightLowShelf[c], &tiltBrightHighShelf[c], &tiltDarkLowShelf[c],
+                                         &tiltDarkHighShelf[c],  &clarityBrightShelf[c],  &clarityDarkShelf[c]};
+    };
+    const auto sections = [] (ToneFilters& f)
+    {
+        return std::array<IirFilter::Section*, 6>{&f.brightLow, &f.brightHigh,    &f.darkLow,
+                                                  &f.darkHigh,  &f.clarityBright, &f.clarityDark};
+    };
+
+    ToneFilters filters[2];
+
+    for (size_t c = 0; c < (size_t) block.numChannels; ++c)
+        for (size_t k = 0; k < 6; ++k)
+            *sections (filters[c])[k] = banks (c)[k]->section();
 
     // Each character runs both its bright and its dark chain whatever the tilt's sign, so the
     // filter states stay warm when the tilt crosses zero.
-    auto tiltValue = [&] (float x, float up, float down)
+    auto tiltValue = [] (ToneFilters& f, float x, float up, float down)
     {
-        const auto bright = brightHigh.processSample (brightLow.processSample (x));
-        const auto dark = darkHigh.processSample (darkLow.processSample (x));
+        const auto bright = f.brightHigh.process (f.brightLow.process (x));
+        const auto dark = f.darkHigh.process (f.darkLow.process (x));
         return x + up * (bright - x) + down * (dark - x);
     };
 
-    auto clarityValue = [&] (float x, float up, float down)
+    auto clarityValue = [] (ToneFilters& f, float x, float up, float down)
     {
-        const auto bright = clarityBright.processSample (x);
-        const auto dark = clarityDark.processSample (x);
+        const auto bright = f.clarityBright.process (x);
+        const auto dark = f.clarityDark.process (x);
         return x + up * (bright - x) + down * (dark - x);
     };
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto t = block.tone.valueAt (i);
-        const auto up = juce::jlimit (0.0f, 1.0f, t / 12.0f);
-        const auto down = juce::jlimit (0.0f, 1.0f, -t / 12.0f);
-        const auto x = samples[i];
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-        switch (block.tonePosition)
-        {
-            case BlockSettings::TonePosition::tilt:
-                samples[i] = tiltValue (x, up, down);
-                break;
+    forEachSampleAndChannel (block.numChannels, block.numSamples,
+                             [&] (int c, int i)
+                             {
+                                 auto& f = filters[c];
+                                 const auto t = block.tone.valueAt (i);
+                                 const auto up = juce::jlimit (0.0f, 1.0f, t / 12.0f);
+                                 const auto down = juce::jlimit (0.0f, 1.0f, -t / 12.0f);
+                                 const auto x = channels[c][i];
 
-            case BlockSettings::TonePosition::clarity:
-                samples[i] = clarityValue (x, up, down);
-                break;
+                                 switch (block.tonePosition)
+                                 {
+                                     case BlockSettings::TonePosition::tilt:
+                                         channels[c][i] = tiltValue (f, x, up, down);
+                                         break;
 
-            case BlockSettings::TonePosition::crossfade:
-            {
-                const auto k = block.clarityWeight.valueAt (i);
-                const auto tilt = tiltValue (x, up, down);
-                const auto clarity = clarityValue (x, up, down);
-                samples[i] = (1.0f - k) * tilt + k * clarity;
-                break;
-            }
-        }
-    }
+                                     case BlockSettings::TonePosition::clarity:
+                                         channels[c][i] = clarityValue (f, x, up, down);
+                                         break;
+
+                                     case BlockSettings::TonePosition::crossfade:
+                                     {
+                                         const auto k = block.clarityWeight.valueAt (i);
+                                         const auto tilt = tiltValue (f, x, up, down);
+                                         const auto clarity = clarityValue (f, x, up, down);
+                                         channels[c][i] = (1.0f - k) * tilt + k * clarity;
+                                         break;
+                                     }
+                                 }
+                             });
+
+    for (size_t c = 0; c < (size_t) block.numChannels; ++c)
+        for (size_t k = 0; k < 6; ++k)
+            banks (c)[k]->storeSection (*sections (filters[c])[k]);
 }

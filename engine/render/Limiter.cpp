@@ -29,6 +29,38 @@ SmoothedBlock takeLimiterValues (LinearSmoother& smoother, std::vector<float>& b
     smoother.skip (n);
     return {nullptr, value, false};
 }
+
+/** The limiter over all channels, side by side: each channel's gain follows its own peaks. */
+template <int numChannels>
+void limitChannels (float* const* channels, float* gains, int n, const SmoothedBlock& weight,
+                    const SmoothedBlock& release) noexcept
+{
+    float f[numChannels];
+
+    for (int c = 0; c < numChannels; ++c)
+        f[c] = gains[c];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto r = release.valueAt (i);
+        const auto w = weight.valueAt (i);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto* x = channels[c];
+            const auto magnitude = std::abs (x[i]);
+            const auto target = magnitude > limiterThreshold ? limiterThreshold / magnitude : 1.0f;
+
+            f[c] = f[c] > target ? target : (1.0f - r) * target + r * f[c];
+
+            const auto y = juce::jlimit (-clipLevel, clipLevel, x[i] * f[c]);
+            x[i] = x[i] + (y - x[i]) * w;
+        }
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+        gains[c] = f[c];
+}
 } // namespace
 
 void HalQuorvelAudioProcessor::processLimiter (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -48,23 +80,10 @@ void HalQuorvelAudioProcessor::processLimiter (juce::AudioBuffer<float>& buffer,
     const auto weight = takeLimiterValues (limiterOnSmooth, scratchBuffers[limiterWeightScratch], n, true);
     const auto release = takeLimiterValues (limiterReleaseSmooth, scratchBuffers[limiterReleaseScratch], n, false);
 
-    for (int c = 0; c < block.numChannels; ++c)
-    {
-        auto* x = buffer.getWritePointer (c);
-        auto f = limiterGain[(size_t) c];
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-        for (int i = 0; i < n; ++i)
-        {
-            const auto magnitude = std::abs (x[i]);
-            const auto target = magnitude > limiterThreshold ? limiterThreshold / magnitude : 1.0f;
-            const auto r = release.valueAt (i);
-
-            f = f > target ? target : (1.0f - r) * target + r * f;
-
-            const auto y = juce::jlimit (-clipLevel, clipLevel, x[i] * f);
-            x[i] = x[i] + (y - x[i]) * weight.valueAt (i);
-        }
-
-        limiterGain[(size_t) c] = f;
-    }
+    if (block.numChannels == 2)
+        limitChannels<2> (channels, limiterGain.data(), n, weight, release);
+    else
+        limitChannels<1> (channels, limiterGain.data(), n, weight, release);
 }

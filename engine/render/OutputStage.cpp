@@ -2,34 +2,77 @@
 // output high-pass and low-pass.
 
 #include "engine/render/BlockSettings.h"
-#include "engine/render/CutFilterCorner.h"
+#include "engine/render/CutFilterPair.h"
 
-void HalQuorvelAudioProcessor::processOutputStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    for (int i = 0; i < block.numSamples; ++i)
-        samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto numChannels = block.numChannels;
+    const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
+                                block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
 
-    if (block.textureOn)
-        processTextureStage (samples, channel, block);
-
-    auto& highPass = outputHighPass[(size_t) channel];
-    auto& lowPass = outputLowPass[(size_t) channel];
-    const auto highestCorner = block.maxCutFrequency;
-
-    for (int i = 0; i < block.numSamples; ++i)
+    const auto run = [&] (auto&& input)
     {
-        auto x = samples[i];
+        if (numChannels == 2)
+            filters.run<2> (channels, block.numSamples, input);
+        else
+            filters.run<1> (channels, block.numSamples, input);
+    };
 
-        CutFilterCorner::set (highPass, CutFilterCorner::limit (block.outputHpfFreq.valueAt (i), highestCorner));
-        const auto highPassed = highPass.processSample (0, x);
-        x = x + (highPassed - x) * block.outputHpfOn.valueAt (i);
+    const auto outputGainAt = [&] (float x, int i)
+    { return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i); };
 
-        CutFilterCorner::set (lowPass, CutFilterCorner::limit (block.outputLpfFreq.valueAt (i), highestCorner));
-        const auto lowPassed = lowPass.processSample (0, x);
-        x = x + (lowPassed - x) * block.outputLpfOn.valueAt (i);
+    if (block.depthInOutputStage)
+    {
+        // Depth shelf and saturation trim, the TAPE crosstalk and the output gain and trim, in
+        // the filters' loop: the two recursions overlap. Both channels are worked out when the
+        // first asks for its sample.
+        IirFilter::Section shelves[2];
 
-        samples[i] = x;
+        for (int c = 0; c < numChannels; ++c)
+            shelves[c] = depthShelf[(size_t) c].section();
+
+        auto right = 0.0f;
+
+        run (
+            [&] (int c, int i)
+            {
+                if (c == 1)
+                    return right;
+
+                const auto trim = block.satTrim.valueAt (i);
+                auto left = shelves[0].process (channels[0][i]) * trim;
+
+                if (numChannels == 2)
+                {
+                    const auto r = shelves[1].process (channels[1][i]) * trim;
+                    const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
+                    const auto l = left;
+                    left = l + t * r;
+                    right = outputGainAt (r + t * l, i);
+                }
+
+                return outputGainAt (left, i);
+            });
+
+        for (int c = 0; c < numChannels; ++c)
+            depthShelf[(size_t) c].storeSection (shelves[c]);
+
+        return;
     }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* samples = channels[c];
+
+        for (int i = 0; i < block.numSamples; ++i)
+            samples[i] = outputGainAt (samples[i], i);
+
+        if (block.textureOn)
+            processTextureStage (samples, c, block);
+    }
+
+    run ([channels] (int c, int i) { return channels[c][i]; });
 }
 
 void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel, const BlockSettings& block)

@@ -2,24 +2,40 @@
 // the filtered signal, so the peak is heard even at low drive.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processPunchStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& peak = punchPeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section peaks[2];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto pk = peak.processSample (samples[i]);
+    for (int c = 0; c < block.numChannels; ++c)
+        peaks[c] = punchPeak[(size_t) c].section();
 
-        if (block.punchMix.valueAt (i) > 1.0e-5f)
-        {
-            const auto g = block.punchDrive.valueAt (i);
-            const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
-            samples[i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
-        }
-        else
-        {
-            samples[i] = pk;
-        }
-    }
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { channels[c][start + k] = peaks[c].process (channels[c][start + k]); });
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+
+                              if (block.punchMix.valueAt (i) > 1.0e-5f)
+                              {
+                                  const auto pk = channels[c][i];
+                                  const auto g = block.punchDrive.valueAt (i);
+                                  const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
+                                  channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
+                              }
+                          }
+                      }
+                  });
+
+    for (int c = 0; c < block.numChannels; ++c)
+        punchPeak[(size_t) c].storeSection (peaks[c]);
 }

@@ -1,9 +1,9 @@
 // The renderer's skeleton: set-up, then the chain in its fixed order. Each stage lives in its own
 // file beside this one.
 //
-// A stage whose state is per channel runs over the whole channel block before the next stage
-// starts; since no stage feeds back into an earlier one, this is the same as running the stages
-// one sample at a time, and it keeps each stage's loop tight.
+// Each stage runs over the whole block before the next stage starts; since no stage feeds back
+// into an earlier one, this is the same as running the stages one sample at a time, and it keeps
+// each stage's loop tight. Stages with filters run the channels side by side (see ChannelLoop.h).
 
 #include "engine/render/BlockSettings.h"
 
@@ -16,45 +16,42 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     applyCharacterPreShaper (buffer, block);
 
-    // Loop 1: input stage, FET, TUBE.
-    for (int c = 0; c < block.numChannels; ++c)
-    {
-        auto* samples = buffer.getWritePointer (c);
-        processInputStage (samples, c, block);
+    // Input stage, FET and TUBE.
+    processInputStage (buffer, block);
 
-        if (block.fetRuns)
-            processFetStage (samples, c, block);
+    if (block.fetRuns)
+        for (int c = 0; c < block.numChannels; ++c)
+            processFetStage (buffer.getWritePointer (c), c, block);
 
-        if (block.tubeRuns)
-            processTubeStage (samples, c, block);
-    }
+    if (block.tubeRuns)
+        processTubeStage (buffer, block);
 
-    // Loop 2: TAPE, all channels together because its detector sums them.
+    // TAPE, all channels together because its detector sums them.
     processTapeStage (buffer, block);
 
-    // Loop 3: PUNCH, QUOR, WARMTH, depth and the saturation trim.
-    for (int c = 0; c < block.numChannels; ++c)
+    // PUNCH, QUOR, WARMTH, depth and the saturation trim.
+    if (block.punchRuns)
+        processPunchStage (buffer, block);
+
+    if (block.quorRuns)
+        for (int c = 0; c < block.numChannels; ++c)
+            processQuorStage (buffer.getWritePointer (c), c, block);
+
+    if (block.warmthRuns)
+        processWarmthStage (buffer, block);
+
+    // Depth, the saturation trim and the TAPE crosstalk; the output stage runs them in its own
+    // loop when it can.
+    if (!block.depthInOutputStage)
     {
-        auto* samples = buffer.getWritePointer (c);
+        processDepthAndTrim (buffer, block);
 
-        if (block.punchRuns)
-            processPunchStage (samples, c, block);
-
-        if (block.quorRuns)
-            processQuorStage (samples, c, block);
-
-        if (block.warmthRuns)
-            processWarmthStage (samples, c, block);
-
-        processDepthAndTrim (samples, c, block);
+        if (block.numChannels == 2)
+            applyTapeCrosstalk (buffer, block);
     }
 
-    if (block.numChannels == 2)
-        applyTapeCrosstalk (buffer, block);
-
-    // Loop 4: output gain and trim, texture, output filters.
-    for (int c = 0; c < block.numChannels; ++c)
-        processOutputStage (buffer.getWritePointer (c), c, block);
+    // Output gain and trim, texture, output filters.
+    processOutputStage (buffer, block);
 
     processAutoGain (buffer, block);
     processLimiter (buffer, block);

@@ -5,20 +5,14 @@
 // stereo crosstalk.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
+#include "engine/render/TapeDetector.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float detectorFloorDb = -160.0f;
-constexpr float maxReductionDb = 60.0f;
-constexpr float crosstalkAmount = 0.001f;
 constexpr float driftStepSize = 0.0025f;
-
-float detectorLevelDb (float envelope) noexcept
-{
-    return envelope > 0.0f ? juce::jmax (detectorFloorDb, 20.0f * std::log10 (envelope)) : detectorFloorDb;
-}
 
 /** The stage's per-sample values that follow the amount and the QUORTER weight. */
 struct TapeStageValues
@@ -63,36 +57,21 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     if (block.tapeRuns && constantValues)
         values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value);
 
-    auto detectorEnvelope = tapeDetectorEnvelope;
+    TapeDetector detector (*this, block.tapeMix);
     auto reductionDb = tapeGainReductionDb;
 
-    // Detector: one envelope over the mean of the channels, giving the gain reduction in dB.
-    auto stepDetector = [&] (int i, float m)
-    {
-        const auto sum = numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
-        const auto y = std::abs (tapeDetectorHighPass.processSample (sum));
-
-        if (y > detectorEnvelope)
-        {
-            detectorEnvelope = (1.0f - tapeDetectorAttackPole) * y + tapeDetectorAttackPole * detectorEnvelope;
-        }
-        else
-        {
-            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB.
-            const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
-            const auto r = tapeDetectorFastReleasePole +
-                           (3.0f - 2.0f * t) * t * t * (tapeDetectorSlowReleasePole - tapeDetectorFastReleasePole);
-            detectorEnvelope = (1.0f - r) * y + r * detectorEnvelope;
-        }
-
-        const auto level = detectorLevelDb (detectorEnvelope);
-        const auto threshold = -12.0f - 28.0f * m;
-        reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
-    };
+    auto stepDetector = [&] (int i)
+    { reductionDb = detector.step (TapeDetector::meanOf (channels, numChannels, i), i); };
 
     // Half of the reduction is made up again, at most 2 d dB.
     auto detectorGain = [&]
-    { return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f)); };
+    {
+        // No reduction is a gain of exactly 1 (both table entries are 1).
+        if (reductionDb == 0.0f)
+            return 1.0f;
+
+        return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f));
+    };
 
     auto compress = [&] (float x, float gain, float modeAmount, float e)
     {
@@ -112,85 +91,168 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         // value) to each sample, so a sample passes as it is unless its cube could overflow.
         for (int i = 0; i < block.numSamples; ++i)
         {
-            stepDetector (i, block.tapeMix.valueAt (i));
+            stepDetector (i);
 
             for (int ch = 0; ch < numChannels; ++ch)
                 if (!(std::abs (channels[ch][i]) < 1.0e12f))
                     channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
         }
 
-        tapeDetectorEnvelope = detectorEnvelope;
-        tapeGainReductionDb = reductionDb;
+        detector.store();
         return;
     }
 
-    for (int i = 0; i < block.numSamples; ++i)
+    // The colour chain of each channel, held in registers for the block.
+    struct ChannelChain
     {
-        const auto m = block.tapeMix.valueAt (i);
+        IirFilter::Section preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
+    };
 
-        if (block.tapeRuns && !constantValues)
-            values = TapeStageValues::make (drive, m, block.quorterWeight.valueAt (i));
+    ChannelChain chains[2];
+    const auto chainBanks = [this] (size_t c)
+    {
+        return std::array<IirFilter*, 8>{&tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
+                                         &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c]};
+    };
+    const auto chainSections = [] (ChannelChain& chain)
+    {
+        return std::array<IirFilter::Section*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
+                                                  &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
+                                                  &chain.lowPeak,     &chain.headBump};
+    };
 
-        stepDetector (i, m);
-        const auto gain = detectorGain();
-        const auto e = block.effectiveTape.valueAt (i);
-        const auto modeAmount = modeAmountAt (i);
-
-        for (int ch = 0; ch < numChannels; ++ch)
+    if (block.tapeRuns)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
         {
-            const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+            const auto filters = chainBanks (c);
+            const auto sections = chainSections (chains[c]);
 
-            if (!block.tapeRuns)
+            for (size_t f = 0; f < filters.size(); ++f)
+                *sections[f] = filters[f]->section();
+        }
+
+    // The block in short pieces, each in four loops: the detector and the compression; the
+    // pre-emphasis; the saturation, whose tanh is a C library call; and the rest of the chain.
+    // Filter recursions and calls never share a loop, so the filters stay in registers.
+    float pres[2][chunkLength], emphasised[2][chunkLength], saturated[2][chunkLength];
+    TapeStageValues valuesOfPiece[chunkLength];
+    const auto valuesAt = [&] (int k) -> const TapeStageValues& { return constantValues ? values : valuesOfPiece[k]; };
+
+    forEachChunk (
+        block.numSamples,
+        [&] (int start, int length)
+        {
+            for (int k = 0; k < length; ++k)
             {
-                channels[ch][i] = pre;
-                continue;
+                const auto i = start + k;
+
+                if (block.tapeRuns && !constantValues)
+                    valuesOfPiece[k] =
+                        TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
+
+                stepDetector (i);
+                const auto gain = detectorGain();
+                const auto e = block.effectiveTape.valueAt (i);
+                const auto modeAmount = modeAmountAt (i);
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+
+                    if (block.tapeRuns)
+                        pres[ch][k] = pre;
+                    else
+                        channels[ch][i] = pre;
+                }
             }
 
-            const auto c = (size_t) ch;
-            const auto sat = values.saturation;
+            if (!block.tapeRuns)
+                return;
 
-            // Emphasis, a gentle cubic on peaks, then the asymmetric saturation.
-            const auto p = tapePreEmphasis[c].processSample (pre);
-            const auto cl = std::abs (p) > 0.25f ? p - 0.006f * p * p * p : p;
-            const auto w = asymmetricTanh ((4.0f * sat + 1.0f) * cl + 0.0005f * drift);
+            forEachSampleAndChannel (numChannels, length,
+                                     [&] (int ch, int k)
+                                     { emphasised[ch][k] = chains[ch].preEmphasis.process (pres[ch][k]); });
 
-            // The band above 700 Hz gets a little more cubic.
-            const auto h = tapeHighPass[c].processSample (w);
-            const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
-            const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+            // A gentle cubic on peaks, then the asymmetric saturation.
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                for (int k = 0; k < length; ++k)
+                {
+                    const auto p = emphasised[ch][k];
+                    const auto bent = p - 0.006f * p * p * p;
+                    const auto cl = std::abs (p) > 0.25f ? bent : p;
+                    saturated[ch][k] = asymmetricTanh ((4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift);
+                }
+            }
 
-            // High-band follower, which closes the low-pass as the stage is driven.
-            auto& envelope = tapeSatEnvelope[c];
-            const auto magnitude = std::abs (w2);
-            const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
-            envelope = envelope + (1.0f - pole) * (magnitude - envelope);
+            float envelopes[2] = {tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f};
+            float lowpassStates[2] = {tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f};
 
-            const auto lp =
-                envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * values.saturationPow) : 0.0f;
-            const auto position = lp * tapeTableScale;
-            const auto j = juce::jlimit (0, 255, (int) position);
-            const auto k = tapeCutoffTable[(size_t) j] +
-                           (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+            forEachSampleAndChannel (
+                numChannels, length,
+                [&] (int ch, int k)
+                {
+                    const auto i = start + k;
+                    const auto& v = valuesAt (k);
+                    auto& chain = chains[ch];
+                    const auto sat = v.saturation;
+                    const auto p = emphasised[ch][k];
+                    const auto w = saturated[ch][k];
+                    const auto pre = pres[ch][k];
 
-            // Colour chain.
-            auto v = (1.0f - values.blend) * p + values.blend * w2;
-            v = tapeDeEmphasis[c].processSample (v);
-            v = tapeShelf4k[c].processSample (v);
-            v = tapeMidPeak[c].processSample (v);
-            v = tapeShelf10k[c].processSample (v);
-            const auto lo = tapeLowPeak[c].processSample (v);
-            const auto col = lo + m * (tapeHeadBump[c].processSample (lo) - lo);
+                    // The band above 700 Hz gets a little more cubic.
+                    const auto h = chain.highPass.process (w);
+                    const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
+                    const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
 
-            auto& state = tapeLowpassState[c];
-            state = state + k * (col - state);
-            const auto out = ((1.0f - lp) * col + lp * state) * values.makeUp;
+                    // High-band follower, which closes the low-pass as the stage is driven.
+                    auto& envelope = envelopes[ch];
+                    const auto magnitude = std::abs (w2);
+                    const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
+                    envelope = envelope + (1.0f - pole) * (magnitude - envelope);
 
-            channels[ch][i] = pre + e * (out - pre);
+                    const auto lp =
+                        envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow) : 0.0f;
+                    const auto position = lp * tapeTableScale;
+                    const auto j = juce::jlimit (0, 255, (int) position);
+                    const auto kLowpass =
+                        tapeCutoffTable[(size_t) j] +
+                        (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+
+                    // Colour chain.
+                    auto colour = (1.0f - v.blend) * p + v.blend * w2;
+                    colour = chain.deEmphasis.process (colour);
+                    colour = chain.shelf4k.process (colour);
+                    colour = chain.midPeak.process (colour);
+                    colour = chain.shelf10k.process (colour);
+                    const auto lo = chain.lowPeak.process (colour);
+                    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+
+                    auto& state = lowpassStates[ch];
+                    state = state + kLowpass * (col - state);
+                    const auto out = ((1.0f - lp) * col + lp * state) * v.makeUp;
+
+                    channels[ch][i] = pre + block.effectiveTape.valueAt (i) * (out - pre);
+                });
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                tapeSatEnvelope[(size_t) ch] = envelopes[ch];
+                tapeLowpassState[(size_t) ch] = lowpassStates[ch];
+            }
+        });
+
+    detector.store();
+
+    if (block.tapeRuns)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            const auto filters = chainBanks (c);
+            const auto sections = chainSections (chains[c]);
+
+            for (size_t f = 0; f < filters.size(); ++f)
+                filters[f]->storeSection (*sections[f]);
         }
-    }
-
-    tapeDetectorEnvelope = detectorEnvelope;
-    tapeGainReductionDb = reductionDb;
 }
 
 void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -200,7 +262,7 @@ void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buf
 
     for (int i = 0; i < block.numSamples; ++i)
     {
-        const auto t = crosstalkAmount * block.effectiveTape.valueAt (i);
+        const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
         const auto l = left[i];
         const auto r = right[i];
         left[i] = l + t * r;

@@ -2,16 +2,37 @@
 // the dry share falls slowly at low settings.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processTubeStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& peak = tubePeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section peaks[2];
+    float peaked[2][chunkLength];
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto x = samples[i];
-        const auto g = block.tubeDrive.valueAt (i);
-        const auto y = driveTanh (peak.processSample (x), g);
-        samples[i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
-    }
+    for (int c = 0; c < block.numChannels; ++c)
+        peaks[c] = tubePeak[(size_t) c].section();
+
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { peaked[c][k] = peaks[c].process (channels[c][start + k]); });
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              const auto x = channels[c][i];
+                              const auto g = block.tubeDrive.valueAt (i);
+                              const auto y = driveTanh (peaked[c][k], g);
+                              channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                          }
+                      }
+                  });
+
+    for (int c = 0; c < block.numChannels; ++c)
+        tubePeak[(size_t) c].storeSection (peaks[c]);
 }

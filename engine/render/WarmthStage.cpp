@@ -2,28 +2,67 @@
 // after it. CLEAN mode takes 30 % off the amount.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
-void HalQuorvelAudioProcessor::processWarmthStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    auto& highPeak = warmthHighPeak[(size_t) channel];
-    auto& lowPeak = warmthLowPeak[(size_t) channel];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    IirFilter::Section highPeaks[2], lowPeaks[2];
+    float shaped[2][chunkLength];
 
-    for (int i = 0; i < block.numSamples; ++i)
+    for (int c = 0; c < block.numChannels; ++c)
     {
-        const auto x = samples[i];
-        const auto hp = highPeak.processSample (x);
-        const auto a = (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i);
+        highPeaks[c] = warmthHighPeak[(size_t) c].section();
+        lowPeaks[c] = warmthLowPeak[(size_t) c].section();
+    }
 
-        if (a > 1.0e-5f)
-        {
-            const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-            samples[i] = lowPeak.processSample (y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp);
-        }
-        else
-        {
-            // The low peak keeps following the signal so it has no stale tail when the stage
-            // comes back; what it gives is not used.
-            lowPeak.processSample (x);
-        }
+    const auto amountAt = [&] (int i)
+    { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
+
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      // The dip, then the curve, then the lift, each over the whole piece.
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               { shaped[c][k] = highPeaks[c].process (channels[c][start + k]); });
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              const auto a = amountAt (i);
+                              const auto hp = shaped[c][k];
+
+                              if (a > 1.0e-5f)
+                              {
+                                  const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
+                                  shaped[c][k] = y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
+                              }
+                              else
+                              {
+                                  // The low peak keeps following the signal so it has no stale tail when
+                                  // the stage comes back; what it gives is not used.
+                                  shaped[c][k] = channels[c][i];
+                              }
+                          }
+                      }
+
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               {
+                                                   const auto i = start + k;
+                                                   const auto lifted = lowPeaks[c].process (shaped[c][k]);
+
+                                                   if (amountAt (i) > 1.0e-5f)
+                                                       channels[c][i] = lifted;
+                                               });
+                  });
+
+    for (int c = 0; c < block.numChannels; ++c)
+    {
+        warmthHighPeak[(size_t) c].storeSection (highPeaks[c]);
+        warmthLowPeak[(size_t) c].storeSection (lowPeaks[c]);
     }
 }

@@ -7,8 +7,7 @@
 
 namespace
 {
-using Filter = juce::dsp::StateVariableTPTFilter<float>;
-
+template <typename Filter>
 Filter makeFilter (juce::dsp::StateVariableTPTFilterType type)
 {
     Filter filter;
@@ -27,8 +26,9 @@ TEST (CutFilterCorner, SkippingUnchangedCornersGivesBitIdenticalOutput)
     for (const auto type :
          {juce::dsp::StateVariableTPTFilterType::highpass, juce::dsp::StateVariableTPTFilterType::lowpass})
     {
-        auto everySample = makeFilter (type);
-        auto onChange = makeFilter (type);
+        // JUCE's own filter, set on every sample, against ours set only on a change.
+        auto everySample = makeFilter<juce::dsp::StateVariableTPTFilter<float>> (type);
+        auto onChange = makeFilter<CutFilter> (type);
         juce::Random random (7);
 
         for (int i = 0; i < 20000; ++i)

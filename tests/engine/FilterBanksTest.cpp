@@ -10,7 +10,8 @@ CoefficientSet makePeak (float gainFactor)
 }
 
 /** The first samples a filter gives for an impulse. */
-std::vector<float> impulseResponse (juce::dsp::IIR::Filter<float>& filter, int length = 16)
+template <typename Filter>
+std::vector<float> impulseResponse (Filter& filter, int length = 16)
 {
     std::vector<float> out;
     for (int i = 0; i < length; ++i)
@@ -117,5 +118,74 @@ TEST (FilterBanks, CutFilterBankIsSizedConfiguredAndCleared)
     {
         const auto x = i == 0 ? 1.0f : 0.0f;
         EXPECT_EQ (bank[0].processSample (0, x), fresh.processSample (0, x)) << i;
+    }
+}
+
+// The banks' filters are our own; they must give JUCE's filters' output to the last bit, per
+// sample and through the block loops' sections, for every kind of set the engine designs.
+TEST (FilterBanks, IirFiltersMatchJuceBitForBit)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    const CoefficientSet sets[] = {
+        Coefficients::makeHighPass (48000.0, 90.0f, 0.707f), Coefficients::makeLowShelf (48000.0, 90.0f, 0.707f, 3.0f),
+        Coefficients::makeHighShelf (44100.0, 10000.0f, 0.5f, 0.3f),
+        Coefficients::makePeakFilter (96000.0, 3500.0f, 0.8f, 2.2f), new Coefficients (1.0f, 0.0f, 1.0f, 0.0f)};
+
+    for (const auto& set : sets)
+    {
+        juce::dsp::IIR::Filter<float> reference (set);
+        IirFilter perSample (set), bySection (set);
+        auto section = bySection.section();
+        juce::Random random (3);
+
+        for (int i = 0; i < 4000; ++i)
+        {
+            const auto x = (random.nextFloat() * 2.0f - 1.0f) * (i < 2000 ? 1.0f : 1.0e-3f);
+            const auto expected = reference.processSample (x);
+            ASSERT_EQ (perSample.processSample (x), expected) << i;
+            ASSERT_EQ (section.process (x), expected) << i;
+
+            // A section handed back and taken again carries on where it stopped.
+            if (i % 512 == 511)
+            {
+                bySection.storeSection (section);
+                section = bySection.section();
+            }
+        }
+    }
+}
+
+TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
+{
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
+    {
+        juce::dsp::StateVariableTPTFilter<float> reference;
+        CutFilter filter;
+
+        reference.prepare ({48000.0, 512, 2});
+        filter.prepare ({48000.0, 512, 2});
+        reference.setType (type);
+        filter.setType (type);
+        juce::Random random (5);
+
+        for (int i = 0; i < 6000; ++i)
+        {
+            if (i % 1000 == 0)
+            {
+                const auto corner = 20.0f + random.nextFloat() * 18000.0f;
+                const auto q = 0.5f + random.nextFloat() * 1.5f;
+                reference.setCutoffFrequency (corner);
+                reference.setResonance (q);
+                filter.setCutoffFrequency (corner);
+                filter.setResonance (q);
+            }
+
+            const auto channel = i % 2;
+            const auto x = random.nextFloat() * 2.0f - 1.0f;
+            const auto expected = reference.processSample (channel, x);
+            ASSERT_EQ (filter.processSample (channel, x), expected) << i;
+        }
     }
 }

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <vector>
+
+/** A state-variable (topology-preserving transform) filter on floats with the interface and the
+    arithmetic of JUCE's dsp::StateVariableTPTFilter<float>: the same coefficient formulas and the
+    same products and sums in the same order, so it gives the same output to the last bit.
+
+    Its coefficients and per-channel state are open to the renderer's block loops through
+    section() and storeSection(), so a loop can keep them in registers.
+*/
+class CutFilter
+{
+public:
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    CutFilter() { update(); }
+
+    void setType (Type newType) noexcept { filterType = newType; }
+    Type getType() const noexcept { return filterType; }
+
+    void setCutoffFrequency (float newCutoffFrequencyHz) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (newCutoffFrequencyHz, (float) (sampleRate * 0.5)));
+        cutoffFrequency = newCutoffFrequencyHz;
+        update();
+    }
+
+    float getCutoffFrequency() const noexcept { return cutoffFrequency; }
+
+    void setResonance (float newResonance) noexcept
+    {
+        jassert (newResonance > 0.0f);
+        resonance = newResonance;
+        update();
+    }
+
+    float getResonance() const noexcept { return resonance; }
+
+    /** Sets the sample rate and gives every channel of the spec a cleared state. Allocates. */
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        jassert (spec.sampleRate > 0);
+        jassert (spec.numChannels > 0);
+        sampleRate = spec.sampleRate;
+        s1.resize (spec.numChannels);
+        s2.resize (spec.numChannels);
+        reset();
+        update();
+    }
+
+    void reset() noexcept
+    {
+        std::fill (s1.begin(), s1.end(), 0.0f);
+        std::fill (s2.begin(), s2.end(), 0.0f);
+    }
+
+    /** One sample of a channel, as JUCE's processSample. */
+    float processSample (int channel, float inputValue) noexcept
+    {
+        auto s = section (channel);
+        const auto output = s.process (inputValue);
+        storeSection (channel, s);
+        return output;
+    }
+
+    /** The coefficients and one channel's state, held by value for a block loop. */
+    struct Section
+    {
+        float g = 0.0f, h = 0.0f, gPlusR2 = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f;
+        Type type = Type::lowpass;
+
+        /** The output of the filter's type; the states move the same way for every type. */
+        float process (float inputValue) noexcept
+        {
+            const auto yHP = h * (inputValue - s1 * gPlusR2 - s2);
+            const auto yBP = yHP * g + s1;
+            s1 = yHP * g + yBP;
+            const auto yLP = yBP * g + s2;
+            s2 = yBP * g + yLP;
+            return type == Type::highpass ? yHP : (type == Type::bandpass ? yBP : yLP);
+        }
+    };
+
+    Section section (int channel) const noexcept
+    {
+        Section s;
+        s.g = g;
+        s.h = h;
+        s.gPlusR2 = g + R2;
+        s.s1 = s1[(size_t) channel];
+        s.s2 = s2[(size_t) channel];
+        s.type = filterType;
+        return s;
+    }
+
+    /** Takes the coefficients of the filter's current corner and resonance into a section,
+        keeping the section's state. */
+    void refreshCoefficients (Section& s) const noexcept
+    {
+        s.g = g;
+        s.h = h;
+        s.gPlusR2 = g + R2;
+    }
+
+    void storeSection (int channel, const Section& s) noexcept
+    {
+        s1[(size_t) channel] = s.s1;
+        s2[(size_t) channel] = s.s2;
+    }
+
+private:
+    void update() noexcept
+    {
+        g = (float) std::tan (juce::MathConstants<double>::pi * (double) cutoffFrequency / sampleRate);
+        R2 = (float) (1.0 / (double) resonance);
+        h = (float) (1.0 / (1.0 + (double) (R2 * g) + (double) (g * g)));
+    }
+
+    Type filterType = Type::lowpass;
+    double sampleRate = 44100.0;
+    float cutoffFrequency = 1000.0f;
+    float resonance = (float) (1.0 / std::sqrt (2.0));
+    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    std::vector<float> s1{2}, s2{2};
+};
