@@ -40,7 +40,7 @@ public:
 
     float getResonance() const noexcept { return resonance; }
 
-    /** Sets the sample rate and gives every channel of the spec a cleared state. Allocates. */
+    /** Sets the sample rate and gives every channel the ProcessSpec names a cleared state. Allocates. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         jassert (spec.sampleRate > 0);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 namespace ID = ParameterIds;
@@ -45,15 +44,6 @@ juce::AudioBuffer<float> bounce (const Session& session, Builder builder)
     }
 
     return buffer;
-}
-
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
 }
 
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -100,7 +90,7 @@ TEST (CoefficientPickUp, OfflineBouncesAreIdenticalAndEqualAnInstantBuilder)
         for (int run = 0; run < 3; ++run)
         {
             const auto offline = bounce (session, Builder::backgroundOffline);
-            EXPECT_TRUE (identical (offline, reference))
+            EXPECT_TRUE (buffersAreIdentical (offline, reference))
                 << "run " << run << " differs by up to " << largestDifference (offline, reference);
         }
     }
@@ -152,7 +142,7 @@ TEST (CoefficientPickUp, ABundleForTheOldSampleRateNeverReachesTheFilters)
     auto fresh = makeProcessor();
     fresh->setRateAndBufferSizeDetails (96000.0, 256);
     fresh->prepareToPlay (96000.0, 256);
-    EXPECT_TRUE (identical (output, renderFirstBlock (*fresh)));
+    EXPECT_TRUE (buffersAreIdentical (output, renderFirstBlock (*fresh)));
 
     // The request of the new preparation is answered as usual: the TUBE peak sits at 1500 Hz of
     // the new rate, not at 1500 Hz x 96000 / 44100.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace ID = ParameterIds;
 
 namespace
@@ -57,15 +55,6 @@ juce::AudioBuffer<float> renderSession (juce::int64 driftSeed)
 
     return buffer;
 }
-
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
 } // namespace
 
 TEST (RenderDeterminism, SameInputSettingsAndBlocksRenderTheSameSamples)
@@ -73,7 +62,7 @@ TEST (RenderDeterminism, SameInputSettingsAndBlocksRenderTheSameSamples)
     const auto first = renderSession (RenderHarness::driftSeed);
     const auto second = renderSession (RenderHarness::driftSeed);
 
-    EXPECT_TRUE (identical (first, second));
+    EXPECT_TRUE (buffersAreIdentical (first, second));
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < first.getNumSamples(); ++i)
@@ -83,5 +72,5 @@ TEST (RenderDeterminism, SameInputSettingsAndBlocksRenderTheSameSamples)
 // The TAPE drift is what differs between two processors a user makes.
 TEST (RenderDeterminism, TapeDriftFollowsItsSeed)
 {
-    EXPECT_FALSE (identical (renderSession (RenderHarness::driftSeed), renderSession (RenderHarness::driftSeed + 1)));
+    EXPECT_FALSE (buffersAreIdentical (renderSession (RenderHarness::driftSeed), renderSession (RenderHarness::driftSeed + 1)));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/HalQuorvelAudioProcessor.h"
 
+#include <cstring>
 #include <memory>
 
 /** A processor rendered in-process the way a host drives it: parameters set by their plain
@@ -78,3 +79,13 @@ double rmsOf (const juce::AudioBuffer<float>& buffer, int channel, int start, in
 
 inline double gainToDb (double gain) { return 20.0 * std::log10 (gain); }
 inline double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
+
+/** True when both buffers hold the same samples bit for bit, channel by channel. */
+inline bool buffersAreIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
