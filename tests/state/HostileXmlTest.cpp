@@ -42,6 +42,8 @@ std::string processingInstructionBeforeText (const std::string& root) { return "
 
 std::string brokenUtf8LeadByteAtTheEnd (const std::string& root) { return "<" + root + ">\xff"; }
 
+void PrintTo (const HostileText& hostile, std::ostream* os) { *os << hostile.label; }
+
 const HostileText hostileTexts[] = {
     {"nested 2,000 deep", nestedTwoThousandDeep},
     {"processing instruction followed by text", processingInstructionBeforeText},
@@ -129,63 +131,64 @@ juce::MemoryBlock saveState (HalQuorvelAudioProcessor& processor)
 }
 } // namespace
 
-TEST_F (PresetStoreFixture, HostilePresetFilesAreRefusedBeforeParsing)
+class HostilePresetFile : public PresetStoreFixture, public ::testing::WithParamInterface<HostileText>
 {
+};
+
+class HostileHostState : public ::testing::TestWithParam<HostileText>
+{
+protected:
+    void SetUp() override
+    {
+        processor.prepareToPlay (48000.0, 256);
+        setReal (processor, "inputGain", 2.0f);
+    }
+
+    HalQuorvelAudioProcessor processor;
+};
+
+TEST_P (HostilePresetFile, IsRefusedBeforeParsing)
+{
+    const auto& hostile = GetParam();
+    const auto file = store().userFolder.getChildFile ("Hostile.hal");
+    const auto text = hostile.make ("QuorvelParamsV2");
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
     setReal ("inputGain", 2.0f);
+    const auto before = saveState (processor);
 
-    for (const auto& hostile : hostileTexts)
-    {
-        SCOPED_TRACE (hostile.label);
-        const auto file = store().userFolder.getChildFile ("Hostile.hal");
-        const auto text = hostile.make ("QuorvelParamsV2");
-        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
-        const auto before = saveState (processor);
+    runOnHostThread (hostile.label, [&] { store().loadPresetFile (file); });
 
-        runOnHostThread (hostile.label, [&] { store().loadPresetFile (file); });
-
-        EXPECT_EQ (saveState (processor), before);
-    }
+    EXPECT_EQ (saveState (processor), before);
 }
 
-TEST (HostileHostState, HostileBlobsAreRefusedBeforeParsing)
+TEST_P (HostileHostState, BlobIsRefusedBeforeParsing)
 {
-    HalQuorvelAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
-    setReal (processor, "inputGain", 2.0f);
+    const auto& hostile = GetParam();
+    const BytesBeforeAGuardPage blob (envelope (hostile.make ("QuorvelState")));
+    const auto before = saveState (processor);
 
-    for (const auto& hostile : hostileTexts)
-    {
-        SCOPED_TRACE (hostile.label);
-        const BytesBeforeAGuardPage blob (envelope (hostile.make ("QuorvelState")));
-        const auto before = saveState (processor);
+    runOnHostThread (hostile.label, [&] { processor.setStateInformation (blob.data, blob.size); });
 
-        runOnHostThread (hostile.label, [&] { processor.setStateInformation (blob.data, blob.size); });
-
-        EXPECT_EQ (saveState (processor), before);
-    }
+    EXPECT_EQ (saveState (processor), before);
 }
 
-TEST (HostileHostState, HostileSlotBlocksInsideABlobAreNeverApplied)
+TEST_P (HostileHostState, SlotBlockInsideABlobIsNeverApplied)
 {
-    HalQuorvelAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
-    setReal (processor, "inputGain", 2.0f);
+    const auto& hostile = GetParam();
+    const auto inner = envelope (hostile.make ("QuorvelParamsV2"));
 
-    for (const auto& hostile : hostileTexts)
-    {
-        SCOPED_TRACE (hostile.label);
-        const auto inner = envelope (hostile.make ("QuorvelParamsV2"));
+    juce::XmlElement root ("QuorvelState");
+    root.setAttribute ("isStateA", 1);
+    root.createNewChildElement ("STATE_A")->addTextElement (
+        juce::MemoryBlock (inner.data(), inner.size()).toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (root, blob);
 
-        juce::XmlElement root ("QuorvelState");
-        root.setAttribute ("isStateA", 1);
-        root.createNewChildElement ("STATE_A")->addTextElement (
-            juce::MemoryBlock (inner.data(), inner.size()).toBase64Encoding());
-        juce::MemoryBlock blob;
-        juce::AudioProcessor::copyXmlToBinary (root, blob);
+    runOnHostThread (hostile.label, [&] { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
 
-        runOnHostThread (hostile.label, [&] { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
-
-        EXPECT_FLOAT_EQ (realValue (processor, "inputGain"), 2.0f) << "the slot block is not applied";
-        EXPECT_FALSE (processor.isSlotDirty (0));
-    }
+    EXPECT_FLOAT_EQ (realValue (processor, "inputGain"), 2.0f) << "the slot block is not applied";
+    EXPECT_FALSE (processor.isSlotDirty (0));
 }
+
+INSTANTIATE_TEST_SUITE_P (Texts, HostilePresetFile, ::testing::ValuesIn (hostileTexts));
+INSTANTIATE_TEST_SUITE_P (Texts, HostileHostState, ::testing::ValuesIn (hostileTexts));
