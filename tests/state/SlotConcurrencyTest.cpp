@@ -83,7 +83,7 @@ TEST (SlotConcurrency, SwitchesUnderConcurrentSavesKeepEachSlotsValues)
     std::atomic<bool> running { true };
     std::vector<std::thread> hosts;
 
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         hosts.emplace_back ([&]
         {
             while (running.load())
@@ -93,7 +93,9 @@ TEST (SlotConcurrency, SwitchesUnderConcurrentSavesKeepEachSlotsValues)
             }
         });
 
-    constexpr int switches = 4000;
+    // The window is narrow: unguarded, a slot went wrong anywhere from about the 1,000th to the
+    // 12,000th switch with three saving threads.
+    constexpr int switches = 20000;
     int firstWrongSwitch = -1;
 
     for (int i = 1; i <= switches && firstWrongSwitch < 0; ++i)
