@@ -275,7 +275,10 @@ TEST_F (PresetStoreFixture, EveryAcceptedNameSavesListsAndLoadsAgain)
         setReal ("inputGain", 3.0f);
 
         const auto result = store().savePresetAs (name);
-        ASSERT_EQ (result.code, 0) << result.message;
+        EXPECT_EQ (result.code, 0) << result.message;
+
+        if (result.code != 0)
+            continue;
 
         const auto key = "User/" + PresetStore::sanitisePresetName (name);
         EXPECT_TRUE (store().listPresetKeys().contains (key));
