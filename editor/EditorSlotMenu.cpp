@@ -2,6 +2,7 @@
 
 #include "editor/HalStateMenu.h"
 #include "editor/StateClipboard.h"
+#include "state/ParameterStateTree.h"
 
 // The A/B slot menu that a right click on "A" or "B" opens, the slot clipboard behind its "Copy
 // state" and "Paste state", and the flashes by which the editor confirms that a button acted.
@@ -75,7 +76,7 @@ void HalQuorvelAudioProcessorEditor::showStateMenu (int slot, juce::Component* s
     }
 
     const auto pasteEnabled =
-        StateClipboard::isPastable (clipboardBlock, audioProcessor.parameterState.state.getType());
+        StateClipboard::isPastable (clipboardBlock, StateTree::getTreeType());
 
     const juce::Component::SafePointer<HalQuorvelAudioProcessorEditor> safeEditor (this);
     const auto other = 1 - slot;
@@ -211,7 +212,7 @@ bool HalQuorvelAudioProcessorEditor::pasteSlotFromClipboard (int slot)
 
     // The processor is called only after the lock is released, so no editor of another instance
     // waits on the clipboard while this one applies a whole state and notifies its listeners.
-    if (!StateClipboard::isPastable (contents.block, audioProcessor.parameterState.state.getType()))
+    if (!StateClipboard::isPastable (contents.block, StateTree::getTreeType()))
         return false;
 
     // Block and metadata go in as one slot operation, which a host save or restore cannot split.
