@@ -1,4 +1,5 @@
 #include "state/BaselineText.h"
+#include "state/XmlInputGuard.h"
 
 #include <cmath>
 
@@ -29,7 +30,8 @@ bool parseBaseline (const juce::String& text, SlotBaselineValues& out)
     // read as 0, or the slot would compare unequal for ever and write them back at every save.
     for (size_t i = 0; i < out.size(); ++i)
     {
-        const auto value = (float) pieces[(int) i].getDoubleValue();
+        const auto& piece = pieces[(int) i];
+        const auto value = XmlInputGuard::isReadableNumber (piece) ? (float) piece.getDoubleValue() : 0.0f;
         out[i] = std::isfinite (value) ? value : 0.0f;
     }
 

@@ -69,9 +69,13 @@ void normaliseSlotState (juce::MemoryBlock& block)
 
 void removeNonFiniteParamValues (juce::ValueTree& tree)
 {
-    if (tree.hasType (StateTree::paramType) && tree.hasProperty (StateTree::valueProperty)
-        && ! std::isfinite ((float) (double) tree.getProperty (StateTree::valueProperty)))
-        tree.removeProperty (StateTree::valueProperty, nullptr);
+    if (tree.hasType (StateTree::paramType) && tree.hasProperty (StateTree::valueProperty))
+    {
+        const auto& value = tree.getProperty (StateTree::valueProperty);
+
+        if (! XmlInputGuard::isReadableNumber (value.toString()) || ! std::isfinite ((float) (double) value))
+            tree.removeProperty (StateTree::valueProperty, nullptr);
+    }
 
     for (auto child : tree)
         removeNonFiniteParamValues (child);

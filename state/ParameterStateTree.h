@@ -34,9 +34,9 @@ bool serialiseTree (const juce::ValueTree& tree, juce::MemoryBlock& destination)
     The tree's type is not checked here: a foreign block is refused later, when it is applied. */
 void normaliseSlotState (juce::MemoryBlock& block);
 
-/** Removes every PARAM "value" that reads as NaN or infinity as a float, in the tree and its
-    descendants; the parameter then takes its default when the tree is applied, as for a missing
-    value. */
+/** Removes every PARAM "value" that reads as NaN or infinity as a float, or that JUCE's number
+    reader cannot take safely, in the tree and its descendants; the parameter then takes its
+    default when the tree is applied, as for a missing value. */
 void removeNonFiniteParamValues (juce::ValueTree& tree);
 
 /** Removes "isStateA", "presetName" and every "bypassOn" PARAM child. */

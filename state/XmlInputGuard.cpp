@@ -194,6 +194,33 @@ std::unique_ptr<juce::XmlElement> parseBinaryEnvelope (const void* data, size_t 
                       juce::jmin (available, (size_t) textLength));
 }
 
+bool isReadableNumber (const juce::String& text)
+{
+    constexpr int maxExponentDigits = 9;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != 'e' && *p != 'E')
+            continue;
+
+        auto digit = p + 1;
+
+        if (*digit == '+' || *digit == '-')
+            ++digit;
+
+        while (*digit == '0')
+            ++digit;
+
+        int significantDigits = 0;
+
+        for (; juce::CharacterFunctions::isDigit (*digit); ++digit)
+            if (++significantDigits > maxExponentDigits)
+                return false;
+    }
+
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
     if (!file.existsAsFile() || file.getSize() > (juce::int64) maxTextBytes)

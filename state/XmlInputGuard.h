@@ -38,4 +38,8 @@ std::unique_ptr<juce::XmlElement> parseBinaryEnvelope (const void* data, size_t 
 
 /** Reads and parses a file through the guard; a file larger than maxTextBytes is not read. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+/** False for number text that JUCE's number reader cannot take safely: an exponent of more than
+    nine significant digits overflows the int it is read into. Such text is not a number. */
+bool isReadableNumber (const juce::String& text);
 } // namespace XmlInputGuard

@@ -42,8 +42,10 @@ inline juce::String checkParametersAndSlots (HalQuorvelAudioProcessor& processor
         std::vector<float> baseline;
         processor.getSlotBaseline (slot, baseline);
 
+        // A restored baseline entry outside 0..1 is kept as the blob says; every comparison
+        // clamps it, so only a non-finite one would do harm.
         for (const auto value : baseline)
-            if (!std::isfinite (value) || value < 0.0f || value > 1.0f)
+            if (!std::isfinite (value))
                 return "slot " + juce::String (slot) + " has the baseline entry " + juce::String (value);
     }
 

@@ -165,7 +165,8 @@ TEST_F (PresetStoreFixture, NonFiniteValuesTakeTheParameterDefault)
 {
     const auto file = store().userFolder.getChildFile ("NotANumber.hal");
     writeText (file, "<QuorvelParamsV2><PARAM id=\"inputGain\" value=\"nan\"/><PARAM id=\"tubeMix\" value=\"-inf\"/>"
-                     "<PARAM id=\"fetMix\" value=\"1e39\"/><PARAM id=\"sslMix\" value=\"25\"/></QuorvelParamsV2>");
+                     "<PARAM id=\"fetMix\" value=\"1e39\"/><PARAM id=\"sslMix\" value=\"25\"/>"
+                     "<PARAM id=\"tapeMix\" value=\"1e11111111111\"/></QuorvelParamsV2>");
     setReal ("inputGain", 2.0f);
 
     store().loadPresetFile (file);
@@ -174,4 +175,5 @@ TEST_F (PresetStoreFixture, NonFiniteValuesTakeTheParameterDefault)
     EXPECT_FLOAT_EQ (getReal ("tubeMix"), 0.0f);
     EXPECT_FLOAT_EQ (getReal ("fetMix"), 0.0f);
     EXPECT_FLOAT_EQ (getReal ("sslMix"), 25.0f);
+    EXPECT_FLOAT_EQ (getReal ("tapeMix"), 0.0f) << "an exponent too long for JUCE's reader";
 }
