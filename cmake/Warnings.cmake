@@ -5,6 +5,13 @@ set (QUORVEL_WARNING_FLAGS
      -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2
      -Wno-missing-field-initializers)
 
+# The fuzz build uses clang, whose warnings differ from the compiler that gates our sources.
+option (QUORVEL_WARNINGS_AS_ERRORS "Treat warnings in our own sources as errors" ON)
+
+if (NOT QUORVEL_WARNINGS_AS_ERRORS)
+    list (REMOVE_ITEM QUORVEL_WARNING_FLAGS -Werror)
+endif()
+
 # Applies the flags to the given source files, leaving the target's other sources alone.
 function (quorvel_strict_warnings)
     set_source_files_properties (${ARGN} PROPERTIES COMPILE_OPTIONS "${QUORVEL_WARNING_FLAGS}")

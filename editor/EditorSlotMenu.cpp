@@ -2,6 +2,7 @@
 
 #include "editor/HalStateMenu.h"
 #include "editor/StateClipboard.h"
+#include "state/ParameterStateTree.h"
 
 // The A/B slot menu that a right click on "A" or "B" opens, the slot clipboard behind its "Copy
 // state" and "Paste state", and the flashes by which the editor confirms that a button acted.
@@ -75,7 +76,7 @@ void HalQuorvelAudioProcessorEditor::showStateMenu (int slot, juce::Component* s
     }
 
     const auto pasteEnabled =
-        StateClipboard::isPastable (clipboardBlock, audioProcessor.parameterState.state.getType());
+        StateClipboard::isPastable (clipboardBlock, StateTree::getTreeType());
 
     const juce::Component::SafePointer<HalQuorvelAudioProcessorEditor> safeEditor (this);
     const auto other = 1 - slot;
@@ -176,19 +177,20 @@ bool HalQuorvelAudioProcessorEditor::copySlotToClipboard (int slot)
 {
     slot = juce::jlimit (0, 1, slot);
 
-    juce::MemoryBlock block;
+    // Read in one step, so a host restore cannot mix one slot's block with another's metadata.
+    HalQuorvelAudioProcessor::SlotContents contents;
 
-    if (!audioProcessor.getSlotState (slot, block))
+    if (!audioProcessor.getSlotContents (slot, contents))
         return false;
 
     auto& clipboard = stateClipboard();
     const juce::ScopedLock lock (clipboard.lock);
 
-    clipboard.stateBlock = block;
-    clipboard.presetKey = audioProcessor.getSlotPresetKey (slot).trim();
-    clipboard.dirty = audioProcessor.isSlotDirty (slot);
-    clipboard.baselineValid = audioProcessor.isSlotBaselineValid (slot);
-    audioProcessor.getSlotBaseline (slot, clipboard.baseline);
+    clipboard.stateBlock = contents.block;
+    clipboard.presetKey = contents.presetKey;
+    clipboard.dirty = contents.dirty;
+    clipboard.baselineValid = contents.baselineValid;
+    clipboard.baseline = contents.baseline;
     return true;
 }
 
@@ -196,31 +198,27 @@ bool HalQuorvelAudioProcessorEditor::pasteSlotFromClipboard (int slot)
 {
     slot = juce::jlimit (0, 1, slot);
 
-    juce::MemoryBlock block;
-    juce::String key;
-    bool dirty = false, baselineValid = false;
-    std::vector<float> baseline;
+    HalQuorvelAudioProcessor::SlotContents contents;
 
     {
         auto& clipboard = stateClipboard();
         const juce::ScopedLock lock (clipboard.lock);
-        block = clipboard.stateBlock;
-        key = clipboard.presetKey;
-        dirty = clipboard.dirty;
-        baselineValid = clipboard.baselineValid;
-        baseline = clipboard.baseline;
+        contents.block = clipboard.stateBlock;
+        contents.presetKey = clipboard.presetKey.isEmpty() ? juce::String (fallbackPresetKey) : clipboard.presetKey;
+        contents.dirty = clipboard.dirty;
+        contents.baselineValid = clipboard.baselineValid;
+        contents.baseline = clipboard.baseline;
     }
 
     // The processor is called only after the lock is released, so no editor of another instance
     // waits on the clipboard while this one applies a whole state and notifies its listeners.
-    if (!StateClipboard::isPastable (block, audioProcessor.parameterState.state.getType()))
+    if (!StateClipboard::isPastable (contents.block, StateTree::getTreeType()))
         return false;
 
-    if (!audioProcessor.setSlotState (slot, block))
+    // Block and metadata go in as one slot operation, which a host save or restore cannot split.
+    if (!audioProcessor.setSlotContents (slot, contents))
         return false;
 
-    audioProcessor.setSlotMeta (slot, key.isEmpty() ? juce::String (fallbackPresetKey) : key, dirty, baselineValid,
-                                baseline);
     onSlotStateReplaced (slot);
     return true;
 }

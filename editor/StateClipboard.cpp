@@ -1,16 +1,10 @@
 #include "editor/StateClipboard.h"
+#include "state/ParameterStateTree.h"
 
 bool StateClipboard::isPastable (const juce::MemoryBlock& block, const juce::Identifier& stateType)
 {
-    if (block.isEmpty())
-        return false;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-
-    if (xml == nullptr)
-        return false;
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    // Parsed through the same guard as every other state from outside the processor.
+    const auto tree = StateTree::parseBlock (block);
     return tree.isValid() && tree.hasType (stateType);
 }
 

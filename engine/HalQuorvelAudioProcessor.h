@@ -283,6 +283,23 @@ public:
     bool copySlot (int from, int to);
     bool resetSlotToDefault (int slot);
 
+    /** A slot's state block with its preset metadata, as the slot clipboard carries it. */
+    struct SlotContents
+    {
+        juce::MemoryBlock block;
+        juce::String presetKey;
+        bool dirty = false;
+        bool baselineValid = false;
+        std::vector<float> baseline;
+    };
+
+    /** Reads a slot (clamped) and its metadata in one step; false when it holds no usable state. */
+    bool getSlotContents (int slot, SlotContents& out);
+    /** Stores a state block and its metadata into a slot (clamped) in one step, as a copy or a
+        paste does; an empty key becomes "Factory/Default". False, with the slot untouched, when
+        the block is not usable. */
+    bool setSlotContents (int slot, const SlotContents& contents);
+
     bool presetKeyExists (const juce::String& key) const;
     juce::String getDefaultPresetKey() const;
 
@@ -304,6 +321,12 @@ public:
     // thread changed a parameter while the editor reads them on the message thread.
     juce::MemoryBlock slotStateA, slotStateB;
     juce::SpinLock slotLock;
+
+    /** Held for the whole of every slot operation (switch, store, copy, reset, paste, preset key,
+        host save and restore), so that an operation on a host thread never interleaves with one
+        on the message thread. Re-entrant, because operations are made of one another. The audio
+        thread never takes it, and the change tracker does not either. */
+    juce::CriticalSection slotOperationLock;
     SlotBaseline baselineA {}, baselineB {};
     std::atomic<bool> baselineValidA { false }, baselineValidB { false };
     std::atomic<int> dirtyMaskA { 0 }, dirtyMaskB { 0 };
@@ -355,6 +378,9 @@ private:
     //==============================================================================
     int getActiveSlot() const { return isStateA.load() ? 0 : 1; }
     juce::MemoryBlock& getSlotBlock (int slot) { return slot == 0 ? slotStateA : slotStateB; }
+    /** A copy of a slot's block, made by construction: JUCE's copy assignment of an empty block
+        hands a null pointer to memcpy. Call it with slotLock held. */
+    juce::MemoryBlock copySlotBlock (int slot) { return juce::MemoryBlock (getSlotBlock (slot)); }
     SlotBaseline& getBaseline (int slot) { return slot == 0 ? baselineA : baselineB; }
     const SlotBaseline& getBaseline (int slot) const { return slot == 0 ? baselineA : baselineB; }
     std::atomic<bool>& getBaselineValid (int slot) { return slot == 0 ? baselineValidA : baselineValidB; }

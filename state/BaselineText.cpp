@@ -1,4 +1,7 @@
 #include "state/BaselineText.h"
+#include "state/XmlInputGuard.h"
+
+#include <cmath>
 
 namespace
 {
@@ -23,8 +26,14 @@ bool parseBaseline (const juce::String& text, SlotBaselineValues& out)
     if (pieces.size() < (int) out.size())
         return false;
 
+    // JUCE reads "nan" and "inf" as numbers; like any other piece that is not a number they
+    // read as 0, or the slot would compare unequal for ever and write them back at every save.
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = (float) pieces[(int) i].getDoubleValue();
+    {
+        const auto& piece = pieces[(int) i];
+        const auto value = XmlInputGuard::isReadableNumber (piece) ? (float) piece.getDoubleValue() : 0.0f;
+        out[i] = std::isfinite (value) ? value : 0.0f;
+    }
 
     return true;
 }

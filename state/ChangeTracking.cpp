@@ -56,6 +56,8 @@ void HalQuorvelAudioProcessor::parameterChanged (const juce::String& parameterID
 
 void HalQuorvelAudioProcessor::recomputeDirtyMask (int slot)
 {
+    const juce::ScopedLock operation (slotOperationLock);
+
     if (! isSlotIndex (slot) || ! getBaselineValid (slot).load())
         return;
 
@@ -72,6 +74,8 @@ void HalQuorvelAudioProcessor::recomputeDirtyMask (int slot)
 
 void HalQuorvelAudioProcessor::captureSlotBaseline (int slot)
 {
+    const juce::ScopedLock operation (slotOperationLock);
+
     if (! isSlotIndex (slot))
         return;
 
@@ -92,6 +96,8 @@ void HalQuorvelAudioProcessor::captureSlotBaseline (int slot)
 
 void HalQuorvelAudioProcessor::ensureSlotBaseline (int slot)
 {
+    const juce::ScopedLock operation (slotOperationLock);
+
     if (! isSlotIndex (slot) || getBaselineValid (slot).load())
         return;
 

@@ -4,6 +4,7 @@
 #include "engine/HalQuorvelAudioProcessor.h"
 #include "state/DefaultPresetKey.h"
 #include "state/ParameterStateTree.h"
+#include "state/XmlInputGuard.h"
 
 namespace
 {
@@ -91,6 +92,10 @@ SlotBaselineValues loadBaseline (const HalQuorvelAudioProcessor::SlotBaseline& b
 
 void HalQuorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // One whole operation: a switch on the message thread must not run between reading the
+    // active slot and storing the live state into it.
+    const juce::ScopedLock operation (slotOperationLock);
+
     juce::XmlElement root (Blob::rootTag);
     root.setAttribute (Blob::isStateA, isStateA.load() ? 1 : 0);
     root.setAttribute (Blob::uiShortcutsEnabled, uiShortcutsEnabled.load() ? 1 : 0);
@@ -130,11 +135,13 @@ void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = XmlInputGuard::parseBinaryEnvelope (data, (size_t) sizeInBytes);
 
     // Anything else is not ours; it is ignored entirely, without touching a single field.
     if (root == nullptr || ! root->hasTagName (Blob::rootTag))
         return;
+
+    const juce::ScopedLock operation (slotOperationLock);
 
     uiShortcutsEnabled.store (root->getBoolAttribute (Blob::uiShortcutsEnabled, true));
     const auto bypass = root->getBoolAttribute (Blob::globalBypassOn, false);
@@ -209,7 +216,7 @@ void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeIn
 
     {
         const juce::SpinLock::ScopedLockType lock (slotLock);
-        activeBlock = getSlotBlock (active);
+        activeBlock = copySlotBlock (active);
     }
 
     if (! activeBlock.isEmpty())

@@ -1,6 +1,7 @@
 #include "state/ParameterStateTree.h"
 #include "engine/ParameterIds.h"
 #include "state/ParameterComparison.h"
+#include "state/XmlInputGuard.h"
 
 namespace
 {
@@ -29,10 +30,14 @@ juce::ValueTree parseBlock (const juce::MemoryBlock& block)
     if (block.isEmpty())
         return {};
 
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
-        return juce::ValueTree::fromXml (*xml);
+    auto xml = XmlInputGuard::parseBinaryEnvelope (block.getData(), block.getSize());
 
-    return {};
+    if (xml == nullptr)
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    removeNonFiniteParamValues (tree);
+    return tree;
 }
 } // namespace StateTree
 
@@ -60,6 +65,20 @@ void normaliseSlotState (juce::MemoryBlock& block)
 
     if (serialiseTree (tree, normal))
         block.swapWith (normal);
+}
+
+void removeNonFiniteParamValues (juce::ValueTree& tree)
+{
+    if (tree.hasType (StateTree::paramType) && tree.hasProperty (StateTree::valueProperty))
+    {
+        const auto& value = tree.getProperty (StateTree::valueProperty);
+
+        if (! XmlInputGuard::isReadableNumber (value.toString()) || ! std::isfinite ((float) (double) value))
+            tree.removeProperty (StateTree::valueProperty, nullptr);
+    }
+
+    for (auto child : tree)
+        removeNonFiniteParamValues (child);
 }
 
 void stripSessionProperties (juce::ValueTree& tree)

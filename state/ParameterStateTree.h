@@ -22,8 +22,8 @@ inline constexpr const char* isStateAProperty = "isStateA";
 inline constexpr const char* presetNameProperty = "presetName";
 inline constexpr int currentVersion = 1;
 
-/** Parses a state block; gives an invalid tree for an empty or unparsable block. The type is
-    not checked. */
+/** Parses a state block; gives an invalid tree for an empty or unparsable block, or one that the
+    XML input guard refuses. Non-finite PARAM values are removed. The type is not checked. */
 juce::ValueTree parseBlock (const juce::MemoryBlock& block);
 } // namespace StateTree
 
@@ -33,6 +33,11 @@ bool serialiseTree (const juce::ValueTree& tree, juce::MemoryBlock& destination)
 /** Rewrites a parsable block in normal form; an empty or unparsable block stays as it is.
     The tree's type is not checked here: a foreign block is refused later, when it is applied. */
 void normaliseSlotState (juce::MemoryBlock& block);
+
+/** Removes every PARAM "value" that reads as NaN or infinity as a float, or that JUCE's number
+    reader cannot take safely, in the tree and its descendants; the parameter then takes its
+    default when the tree is applied, as for a missing value. */
+void removeNonFiniteParamValues (juce::ValueTree& tree);
 
 /** Removes "isStateA", "presetName" and every "bypassOn" PARAM child. */
 void stripSessionProperties (juce::ValueTree& tree);

@@ -1,5 +1,7 @@
 #include "state/PresetStore.h"
 #include "state/EmbeddedResources.h"
+#include "state/ParameterStateTree.h"
+#include "state/XmlInputGuard.h"
 
 #include <atomic>
 
@@ -7,6 +9,11 @@ namespace
 {
 constexpr int outputBufferBytes = 32768;
 constexpr int maxNameCodePoints = 64;
+
+// File systems allow 255 bytes (UTF-16 units on Windows) per name. The temporary file of a save
+// adds "_temp", up to eight hex digits and ".hal" to the name; what is left keeps room for the
+// number JUCE adds when even that name is taken. 64 characters of up to three bytes always fit.
+constexpr size_t maxNameUtf8Bytes = 200;
 const char* const sessionPropertyIsStateA = "isStateA";
 const char* const defaultPresetFileName = "Default.hal";
 
@@ -40,6 +47,19 @@ juce::String removeTrailingSpacesAndDots (juce::String text)
         text = text.dropLastCharacters (1);
 
     return text;
+}
+
+/** folder/relativePath, always below the folder: getChildFile would read a path starting with "~"
+    as a home folder ("~Lead.hal" as the home of a user "Lead.hal"). */
+juce::File fileBelow (const juce::File& folder, const juce::String& relativePath)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    return juce::File (folder.getFullPathName() + separator + relativePath.replaceCharacter ('/', separator));
+}
+
+bool hasParentSegment (const juce::String& path)
+{
+    return juce::StringArray::fromTokens (path, "/", "").contains ("..");
 }
 
 juce::String dropPresetExtension (const juce::String& text)
@@ -117,7 +137,8 @@ juce::File PresetStore::resolvePresetFile (const juce::String& key) const
     while (path.contains ("//"))
         path = path.replace ("//", "/");
 
-    if (path.isEmpty() || path.contains ("..") || path.containsChar (':') || presetRoot == juce::File())
+    // Only a whole ".." segment climbs; "Mix..Bus" is an ordinary name that the sanitiser accepts.
+    if (path.isEmpty() || hasParentSegment (path) || path.containsChar (':') || presetRoot == juce::File())
         return {};
 
     const auto fileName = path + presetExtension;
@@ -143,7 +164,8 @@ juce::File PresetStore::getUserPresetFile (const juce::String& name) const
     if (sanitised.isEmpty() || userFolder == juce::File())
         return {};
 
-    return userFolder.getChildFile (sanitised + presetExtension);
+    const auto file = fileBelow (userFolder, sanitised + presetExtension);
+    return file.isAChildOf (userFolder) ? file : juce::File();
 }
 
 //==============================================================================
@@ -180,11 +202,8 @@ PresetResult PresetStore::saveStateToFile (const juce::File& target)
 
 void PresetStore::loadPresetFile (const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return;
-
-    juce::XmlDocument document (file);
-    const auto xml = document.getDocumentElement();
+    // Too large, broken or hostile text is refused before it is parsed.
+    const auto xml = XmlInputGuard::parseFile (file);
 
     if (xml == nullptr)
         return;
@@ -192,10 +211,12 @@ void PresetStore::loadPresetFile (const juce::File& file)
     auto tree = juce::ValueTree::fromXml (*xml);
 
     // Any other well-formed XML would otherwise replace the whole parameter tree and leave every
-    // parameter at its default without a word.
-    if (!tree.isValid() || tree.getType() != owner.state.getType())
+    // parameter at its default without a word. The type is fixed, so it is compared without
+    // reading the live tree, which a host restore may be replacing on another thread.
+    if (!tree.isValid() || !tree.hasType (StateTree::getTreeType()))
         return;
 
+    removeNonFiniteParamValues (tree);
     tree.removeProperty (sessionPropertyIsStateA, nullptr);
     owner.replaceState (tree);
 }
@@ -225,6 +246,14 @@ juce::String PresetStore::sanitisePresetName (const juce::String& name)
 
     if (result.length() > maxNameCodePoints)
         result = removeTrailingSpacesAndDots (result.substring (0, maxNameCodePoints).trim()).trim();
+
+    if (result.getNumBytesAsUTF8() > maxNameUtf8Bytes)
+    {
+        while (result.getNumBytesAsUTF8() > maxNameUtf8Bytes)
+            result = result.dropLastCharacters (1);
+
+        result = removeTrailingSpacesAndDots (result.trim()).trim();
+    }
 
     if (isReservedDeviceName (result))
         return {};
@@ -308,7 +337,7 @@ void PresetStore::installFactoryPreset (const juce::String& fileName, bool overw
     if (factoryFolder == juce::File())
         return;
 
-    const auto target = factoryFolder.getChildFile (fileName);
+    const auto target = fileBelow (factoryFolder, fileName);
 
     if (!overwrite && target.existsAsFile())
         return;
@@ -410,10 +439,10 @@ juce::File PresetStore::findFreeName (const juce::File& folder, const juce::Stri
                                       const juce::String& baseName)
 {
     // Anything already there counts as taken: moving onto an empty folder would delete it.
-    auto candidate = folder.getChildFile (firstName);
+    auto candidate = fileBelow (folder, firstName);
 
     for (int number = 2; candidate.exists(); ++number)
-        candidate = folder.getChildFile (baseName + " " + juce::String (number) + presetExtension);
+        candidate = fileBelow (folder, baseName + " " + juce::String (number) + presetExtension);
 
     return candidate;
 }

@@ -25,6 +25,8 @@ void HalQuorvelAudioProcessor::selectSlotB() { selectSlot (1); }
 
 void HalQuorvelAudioProcessor::selectSlot (int slot)
 {
+    const juce::ScopedLock operation (slotOperationLock);
+
     if (getActiveSlot() == slot)
         return;
 
@@ -45,7 +47,7 @@ void HalQuorvelAudioProcessor::selectSlot (int slot)
 
     {
         const juce::SpinLock::ScopedLockType lock (slotLock);
-        entering = getSlotBlock (slot);
+        entering = copySlotBlock (slot);
     }
 
     // A slot that was never stored, or holds something unusable, takes over the live values.
@@ -72,6 +74,7 @@ juce::String HalQuorvelAudioProcessor::getSlotPresetKey (int slot) const
 
 void HalQuorvelAudioProcessor::setActiveSlotPresetKey (const juce::String& key)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     const auto slot = getActiveSlot();
     setSlotPresetKey (slot, key.isEmpty() ? getDefaultPresetKey() : key);
     captureSlotBaseline (slot);
@@ -95,6 +98,7 @@ bool HalQuorvelAudioProcessor::presetKeyExists (const juce::String& key) const
 void HalQuorvelAudioProcessor::setSlotMeta (int slot, const juce::String& key, bool dirty, bool baselineValid,
                                             const std::vector<float>& baseline)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     slot = clampSlot (slot);
     setSlotPresetKey (slot, key.isEmpty() ? getDefaultPresetKey() : key);
 
@@ -116,6 +120,7 @@ void HalQuorvelAudioProcessor::setSlotMeta (int slot, const juce::String& key, b
 //==============================================================================
 bool HalQuorvelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& block)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     slot = clampSlot (slot);
 
     if (! isValidStateBlock (block))
@@ -144,6 +149,7 @@ bool HalQuorvelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& 
 
 bool HalQuorvelAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     slot = clampSlot (slot);
 
     if (slot == getActiveSlot())
@@ -155,7 +161,7 @@ bool HalQuorvelAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
 
     {
         const juce::SpinLock::ScopedLockType lock (slotLock);
-        out = getSlotBlock (slot);
+        out = copySlotBlock (slot);
     }
 
     return isValidStateBlock (out);
@@ -163,32 +169,49 @@ bool HalQuorvelAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
 
 bool HalQuorvelAudioProcessor::copySlot (int from, int to)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     from = clampSlot (from);
     to = clampSlot (to);
 
     if (from == to)
         return true;
 
-    juce::MemoryBlock block;
+    SlotContents contents;
+    return getSlotContents (from, contents) && setSlotContents (to, contents);
+}
 
-    if (! getSlotState (from, block))
+bool HalQuorvelAudioProcessor::getSlotContents (int slot, SlotContents& out)
+{
+    const juce::ScopedLock operation (slotOperationLock);
+    slot = clampSlot (slot);
+
+    if (! getSlotState (slot, out.block))
         return false;
 
-    std::vector<float> baseline;
-    getSlotBaseline (from, baseline);
-    const auto key = getSlotPresetKey (from).trim();
-    const auto dirty = isSlotDirty (from);
-    const auto valid = isSlotBaselineValid (from);
+    out.presetKey = getSlotPresetKey (slot).trim();
+    out.dirty = isSlotDirty (slot);
+    out.baselineValid = isSlotBaselineValid (slot);
+    getSlotBaseline (slot, out.baseline);
+    return true;
+}
 
-    if (! setSlotState (to, block))
+bool HalQuorvelAudioProcessor::setSlotContents (int slot, const SlotContents& contents)
+{
+    const juce::ScopedLock operation (slotOperationLock);
+    slot = clampSlot (slot);
+
+    if (! setSlotState (slot, contents.block))
         return false;
 
-    setSlotMeta (to, key.isEmpty() ? juce::String (PresetKeys::factoryDefault) : key, dirty, valid, baseline);
+    const auto key = contents.presetKey.trim();
+    setSlotMeta (slot, key.isEmpty() ? juce::String (PresetKeys::factoryDefault) : key, contents.dirty,
+                 contents.baselineValid, contents.baseline);
     return true;
 }
 
 bool HalQuorvelAudioProcessor::resetSlotToDefault (int slot)
 {
+    const juce::ScopedLock operation (slotOperationLock);
     slot = clampSlot (slot);
 
     auto tree = parameterState.copyState();
@@ -221,19 +244,24 @@ bool HalQuorvelAudioProcessor::resetSlotToDefault (int slot)
 //==============================================================================
 void HalQuorvelAudioProcessor::seedInactiveSlotOnFirstPrepare()
 {
+    // Later preparations return here without taking the lock.
+    if (inactiveSlotSeeded.load())
+        return;
+
+    const juce::ScopedLock operation (slotOperationLock);
+
+    // A host restore sets the flag while it holds the lock, so a restored inactive slot is never
+    // overwritten here, even by a restore on another thread.
     if (inactiveSlotSeeded.load())
         return;
 
     juce::MemoryBlock live;
     captureLiveState (live);
 
-    const juce::SpinLock::ScopedLockType lock (slotLock);
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        getSlotBlock (isStateA.load() ? 1 : 0).swapWith (live);
+    }
 
-    // A host restore sets the flag under this lock when it fills the slots, so a restored
-    // inactive slot is never overwritten here, even by a restore on another thread.
-    if (inactiveSlotSeeded.load())
-        return;
-
-    getSlotBlock (isStateA.load() ? 1 : 0).swapWith (live);
     inactiveSlotSeeded.store (true);
 }

@@ -57,6 +57,9 @@ TEST (BaselineText, ParsingNeedsNineteenPieces)
         { "abc,x,2" + juce::String::repeatedString (",1", 16), true, 0.0f, 2.0f },
         { "", false, 9.0f, 9.0f },
         { numbers (19, ";"), false, 9.0f, 9.0f },
+        { "nan,0.5,inf" + juce::String::repeatedString (",1", 16), true, 0.0f, 0.0f },
+        { "-inf,0.5,1e300" + juce::String::repeatedString (",1", 16), true, 0.0f, 0.0f },
+        { "1e1111111111,0.5,2e-0000000000001" + juce::String::repeatedString (",1", 16), true, 0.0f, 0.2f },
     };
 
     for (const auto& c : cases)

@@ -261,6 +261,21 @@ TEST (HostState, MissingPartsTakeTheirDefaults)
         { "inactive BASELINE_A of 18 values",
           [] (auto& root) { setText (*metaOf (root).getChildByName ("BASELINE_A"), eighteenValues); },
           [] (auto& p) { EXPECT_FALSE (p.isSlotBaselineValid (0)); } },
+        { "BASELINE_A with nan and inf pieces",
+          [] (auto& root)
+          {
+              setText (*metaOf (root).getChildByName ("BASELINE_A"),
+                       "nan,inf" + juce::String::repeatedString (",0.5", 17));
+          },
+          [] (auto& p)
+          {
+              std::vector<float> baseline;
+              p.getSlotBaseline (0, baseline);
+              EXPECT_TRUE (p.isSlotBaselineValid (0));
+              EXPECT_EQ (baseline[0], 0.0f) << "a piece that is not a number reads as 0";
+              EXPECT_EQ (baseline[1], 0.0f);
+              EXPECT_EQ (baseline[2], 0.5f);
+          } },
         { "dirtyMaskA of letters", [] (auto& root) { metaOf (root).setAttribute ("dirtyMaskA", "abc"); },
           [] (auto& p) { EXPECT_EQ (p.dirtyMaskA.load(), 0); } },
         { "dirtyMaskA of digits then letters", [] (auto& root) { metaOf (root).setAttribute ("dirtyMaskA", "12xyz"); },

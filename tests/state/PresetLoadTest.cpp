@@ -144,3 +144,36 @@ TEST_F (PresetStoreFixture, FileIsAppliedAsReadWithoutMigrationAndWithoutTheSlot
     ASSERT_EQ (store().saveStateToFile (saved).code, 0);
     EXPECT_TRUE (saved.loadFileAsString().contains ("presetName=\"Old\""));
 }
+
+// A host restore on another thread replaces the live tree while the editor loads a preset, so the
+// file's type is compared with the fixed type of the parameter tree, never read from the live tree
+// (which would be a read of a tree another thread is replacing).
+TEST_F (PresetStoreFixture, FileTypeIsComparedWithTheFixedTypeNotTheLiveTree)
+{
+    const auto file = store().userFolder.getChildFile ("Fixed.hal");
+    writeText (file, "<QuorvelParamsV2><PARAM id=\"inputGain\" value=\"4.0\"/></QuorvelParamsV2>");
+    processor.parameterState.state = juce::ValueTree ("TreeBeingReplaced");
+
+    store().loadPresetFile (file);
+
+    EXPECT_TRUE (processor.parameterState.state.hasType ("QuorvelParamsV2"));
+    EXPECT_FLOAT_EQ (getReal ("inputGain"), 4.0f);
+}
+
+// JUCE reads "nan" and "inf" as numbers; a parameter must never take them.
+TEST_F (PresetStoreFixture, NonFiniteValuesTakeTheParameterDefault)
+{
+    const auto file = store().userFolder.getChildFile ("NotANumber.hal");
+    writeText (file, "<QuorvelParamsV2><PARAM id=\"inputGain\" value=\"nan\"/><PARAM id=\"tubeMix\" value=\"-inf\"/>"
+                     "<PARAM id=\"fetMix\" value=\"1e39\"/><PARAM id=\"sslMix\" value=\"25\"/>"
+                     "<PARAM id=\"tapeMix\" value=\"1e11111111111\"/></QuorvelParamsV2>");
+    setReal ("inputGain", 2.0f);
+
+    store().loadPresetFile (file);
+
+    EXPECT_FLOAT_EQ (getReal ("inputGain"), 0.0f);
+    EXPECT_FLOAT_EQ (getReal ("tubeMix"), 0.0f);
+    EXPECT_FLOAT_EQ (getReal ("fetMix"), 0.0f);
+    EXPECT_FLOAT_EQ (getReal ("sslMix"), 25.0f);
+    EXPECT_FLOAT_EQ (getReal ("tapeMix"), 0.0f) << "an exponent too long for JUCE's reader";
+}

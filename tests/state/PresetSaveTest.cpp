@@ -260,3 +260,37 @@ TEST_F (PresetStoreFixture, SavedFileIsTheWholeLiveTreeInJucesTextFormat)
     for (const auto* id : ParameterIds::all)
         EXPECT_NE (xml->getChildByAttribute ("id", id), nullptr) << id;
 }
+
+// Every name the sanitiser accepts must make a preset that can be saved, found in the listing,
+// resolved from its key and loaded again: a ".." inside a name, a name starting with "~" (a
+// home folder to JUCE) and a name whose UTF-8 form is longer than a file name may be.
+TEST_F (PresetStoreFixture, EveryAcceptedNameSavesListsAndLoadsAgain)
+{
+    const juce::String fourByteCharacter (juce::CharPointer_UTF8 ("\xf0\x9f\x98\x80"));
+
+    for (const auto& name : {juce::String ("Mix..Bus"), juce::String ("~Lead"),
+                             juce::String::repeatedString (fourByteCharacter, 64)})
+    {
+        SCOPED_TRACE (name.substring (0, 10).toStdString());
+        setReal ("inputGain", 3.0f);
+
+        const auto result = store().savePresetAs (name);
+        EXPECT_EQ (result.code, 0) << result.message;
+
+        if (result.code != 0)
+            continue;
+
+        const auto key = "User/" + PresetStore::sanitisePresetName (name);
+        EXPECT_TRUE (store().listPresetKeys().contains (key));
+        const auto file = store().resolvePresetFile (key);
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (file.isAChildOf (store().userFolder));
+
+        setReal ("inputGain", -5.0f);
+        store().loadPresetFile (file);
+        EXPECT_FLOAT_EQ (getReal ("inputGain"), 3.0f);
+        EXPECT_TRUE (file.deleteFile());
+    }
+
+    EXPECT_TRUE (entriesOf (store().userFolder).empty());
+}
