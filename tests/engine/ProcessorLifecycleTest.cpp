@@ -26,6 +26,13 @@ std::vector<Piece> splitInto (juce::AudioBuffer<float>& buffer, int maxPieceLeng
     });
     return pieces;
 }
+
+/** Counts the change messages a broadcaster delivers. */
+struct ChangeMessageCounter : juce::ChangeListener
+{
+    int messages = 0;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
+};
 } // namespace
 
 TEST (BlockSplitting, BlockOfTheMaximumLengthRendersOnceOnTheHostBuffer)
@@ -179,11 +186,7 @@ TEST (Processor, NotificationsCoalesceIntoOneChangeMessage)
     HalQuorvelAudioProcessor processor;
     processor.handleUpdateNowIfNeeded();
 
-    struct Counter : juce::ChangeListener
-    {
-        int messages = 0;
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
-    } counter;
+    ChangeMessageCounter counter;
 
     processor.addChangeListener (&counter);
     const auto presetCountBefore = processor.presetChangeCounter.load();
@@ -211,11 +214,7 @@ TEST (Processor, ChangesNotifiedOffTheMessageThreadArriveWithoutPosting)
     HalQuorvelAudioProcessor processor;
     processor.handleUpdateNowIfNeeded();
 
-    struct Counter : juce::ChangeListener
-    {
-        int messages = 0;
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
-    } counter;
+    ChangeMessageCounter counter;
 
     processor.addChangeListener (&counter);
     const auto presetCountBefore = processor.presetChangeCounter.load();
