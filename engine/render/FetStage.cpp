@@ -94,8 +94,10 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto q = block.quorterWeight.valueAt (i);
                           const auto s = 1.1f * (1.0f + q);
-                          curves[k] = libraryTanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
+                          curves[k] = s * (0.003f * q + fetHotGain * samples[i] * gains[k]);
                       }
+
+                      VectorTanh::process (curves, curves, length);
 
                       // ... then the blocker. The QUORTER weight only differs from 0 during a mode glide;
                       // its small bias and the DC that the bias leaves are removed again by the blocker.
@@ -104,7 +106,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto m = block.fetMix.valueAt (i);
                           const auto q = block.quorterWeight.valueAt (i);
-                          auto y = curves[k];
+                          auto y = curves[k] / (1.1f * (1.0f + q));
                           const auto blocked = dcBlocker.process (y);
                           y = y + q * (blocked - y);
 
@@ -124,7 +126,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
 {
     const auto c = (size_t) channel;
     auto env = fetEnvelope[c];
-    float envelopes[chunkLength];
+    float envelopes[chunkLength], curves[chunkLength];
 
     const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
 
@@ -141,11 +143,10 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
                       }
 
                       // ... then the gain, which follows the level on every sample (no
-                      // interpolation, no smoothing), and the curve.
+                      // interpolation, no smoothing), and the curve's argument ...
                       for (int k = 0; k < length; ++k)
                       {
                           const auto i = start + k;
-                          const auto m = block.fetMix.valueAt (i);
                           const auto f = quorterFactorAt (i);
                           const auto v = fetHotGain * samples[i];
                           const auto envelopeDb = levelDb (envelopes[k]);
@@ -157,8 +158,17 @@ void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel,
                               g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
                           }
 
-                          samples[i] =
-                              libraryTanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                          curves[k] = 1.1f * g * v * f;
+                      }
+
+                      // ... then the curve.
+                      VectorTanh::process (curves, curves, length);
+
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.fetMix.valueAt (i);
+                          samples[i] = curves[k] / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
                       }
                   });
 

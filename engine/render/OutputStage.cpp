@@ -2,6 +2,7 @@
 // output high-pass and low-pass.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterPair.h"
 
 void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -84,9 +85,26 @@ void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel,
     const auto step = (juce::uint32) (131 * channel + 733);
     const auto blend = 0.014f * block.textureAmount;
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto noise = readTextureNoise (phase, step, channel);
-        samples[i] = textureCurve (samples[i], 1.01f + 0.006f * noise, 0.0018f * noise, blend);
-    }
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      auto* x = samples + start;
+                      float drives[chunkLength], atBias[chunkLength], atSample[chunkLength];
+
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto noise = readTextureNoise (phase, step, channel);
+                          const auto drive = 1.01f + 0.006f * noise;
+                          const auto bias = 0.0018f * noise;
+                          drives[k] = drive;
+                          atBias[k] = drive * bias;
+                          atSample[k] = (x[k] + bias) * drive;
+                      }
+
+                      VectorTanh::process (atBias, atBias, length);
+                      VectorTanh::process (atSample, atSample, length);
+
+                      for (int k = 0; k < length; ++k)
+                          x[k] = textureCurveFrom (x[k], atBias[k], atSample[k], drives[k], blend);
+                  });
 }

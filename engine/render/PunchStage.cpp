@@ -8,6 +8,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     IirFilter::Section peaks[2];
+    float curve[chunkLength];
 
     for (int c = 0; c < block.numChannels; ++c)
         peaks[c] = punchPeak[(size_t) c].section();
@@ -21,16 +22,22 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
+                          auto* pk = channels[c] + start;
+
+                          for (int k = 0; k < length; ++k)
+                              curve[k] =
+                                  softCubicTanhArgument (pk[k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
+
+                          VectorTanh::process (curve, curve, length);
+
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
 
                               if (block.punchMix.valueAt (i) > 1.0e-5f)
                               {
-                                  const auto pk = channels[c][i];
                                   const auto g = block.punchDrive.valueAt (i);
-                                  const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
-                                  channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
+                                  pk[k] = curve[k] * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk[k];
                               }
                           }
                       }

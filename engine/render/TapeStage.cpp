@@ -132,7 +132,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         }
 
     // The block in short pieces, each in four loops: the detector and the compression; the
-    // pre-emphasis; the saturation, whose tanh is a C library call; and the rest of the chain.
+    // pre-emphasis; the saturation, its tanh values taken together; and the rest of the chain.
     // Filter recursions and calls never share a loop, so the filters stay in registers.
     float pres[2][chunkLength], emphasised[2][chunkLength], saturated[2][chunkLength];
     TapeStageValues valuesOfPiece[chunkLength];
@@ -181,8 +181,11 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                     const auto p = emphasised[ch][k];
                     const auto bent = p - 0.006f * p * p * p;
                     const auto cl = std::abs (p) > 0.25f ? bent : p;
-                    saturated[ch][k] = asymmetricTanh ((4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift);
+                    saturated[ch][k] =
+                        asymmetricTanhArgument ((4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift);
                 }
+
+                VectorTanh::process (saturated[ch], saturated[ch], length);
             }
 
             float envelopes[2] = {tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f};

@@ -23,12 +23,16 @@ void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffe
                       for (int c = 0; c < block.numChannels; ++c)
                       {
                           for (int k = 0; k < length; ++k)
+                              peaked[c][k] = driveTanhArgument (peaked[c][k], block.tubeDrive.valueAt (start + k));
+
+                          VectorTanh::process (peaked[c], peaked[c], length);
+
+                          for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
                               const auto x = channels[c][i];
                               const auto g = block.tubeDrive.valueAt (i);
-                              const auto y = driveTanh (peaked[c][k], g);
-                              channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                              channels[c][i] = peaked[c][k] * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
                           }
                       }
                   });

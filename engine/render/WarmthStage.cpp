@@ -8,7 +8,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     IirFilter::Section highPeaks[2], lowPeaks[2];
-    float shaped[2][chunkLength];
+    float shaped[2][chunkLength], curve[chunkLength];
 
     for (int c = 0; c < block.numChannels; ++c)
     {
@@ -30,6 +30,11 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                       for (int c = 0; c < block.numChannels; ++c)
                       {
                           for (int k = 0; k < length; ++k)
+                              curve[k] = cubicTanhArgument (shaped[c][k], 6.0f * amountAt (start + k) + 1.0f);
+
+                          VectorTanh::process (curve, curve, length);
+
+                          for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
                               const auto a = amountAt (i);
@@ -37,8 +42,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
 
                               if (a > 1.0e-5f)
                               {
-                                  const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-                                  shaped[c][k] = y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
+                                  shaped[c][k] = curve[k] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
                               }
                               else
                               {
