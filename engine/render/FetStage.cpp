@@ -2,6 +2,7 @@
 // a gentler form with a gain computed every 32 samples and smoothed; QUOR and QUORTER follow the
 // level on every sample.
 
+#include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -19,7 +20,7 @@ constexpr int cleanGainInterval = 32;
 float levelDb (float envelope) noexcept
 {
     const auto sum = envelope + 1.0e-12f;
-    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * std::log10 (sum)) : levelFloorDb;
+    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * libraryLog10 (sum)) : levelFloorDb;
 }
 
 /** Gain change in dB of a 4:1 compression above -20 dB (never a boost). */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ struct TapeDetector
             return reductionDb;
         }
 
-        const auto level = envelope > 0.0f ? juce::jmax (floorDb, 20.0f * std::log10 (envelope)) : floorDb;
+        const auto level = envelope > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (envelope)) : floorDb;
         const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
         reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
         return reductionDb;

@@ -1,9 +1,10 @@
-// VectorTanh against the C library's float tanh, bit for bit: on every 61st float (every float
-// with QUORVEL_EXHAUSTIVE_TANH set), in both lane widths and one value at a time; and the
-// saturation curves' shortcut of the library's tanh.
+// The renderer's forms of C library functions against the library, bit for bit: VectorTanh on
+// every 61st float (every float with QUORVEL_EXHAUSTIVE_TANH set), in both lane widths and one
+// value at a time; libraryLog10 likewise; and the saturation curves' shortcut of the tanh.
 
-#include "engine/dsp/VectorTanh.h"
+#include "engine/dsp/LibraryLog10.h"
 #include "engine/dsp/SaturationCurves.h"
+#include "engine/dsp/VectorTanh.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ float floatFromBits (std::uint32_t bits)
     std::memcpy (&x, &bits, sizeof x);
     return x;
 }
+
+float libraryTanhOf (float x) { return std::tanh (x); }
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
@@ -46,10 +49,10 @@ std::vector<float> floatsUpTo (float largest, std::uint32_t step)
     return values;
 }
 
-/** The number of floats, among every step-th bit pattern from first on, whose tanh by the given
-    form differs from the library's (NaN must give NaN). */
-template <typename Form>
-long mismatchesOver (std::uint64_t first, std::uint64_t step, Form&& form)
+/** The number of floats, among every step-th bit pattern from first on, for which the given
+    form differs from the library's function (NaN must give NaN). */
+template <typename Form, typename Reference>
+long mismatchesOver (std::uint64_t first, std::uint64_t step, Form&& form, Reference&& reference)
 {
     constexpr int pieceLength = 509; // not a multiple of a lane width: every piece ends in a tail
     std::vector<float> in ((size_t) pieceLength), out ((size_t) pieceLength);
@@ -68,7 +71,7 @@ long mismatchesOver (std::uint64_t first, std::uint64_t step, Form&& form)
         {
             const auto x = in[(size_t) k];
             const auto y = out[(size_t) k];
-            const auto expected = std::tanh (x);
+            const auto expected = reference (x);
 
             if (std::isnan (x) ? !std::isnan (y) : !sameBits (y, expected))
                 ++mismatches;
@@ -78,8 +81,8 @@ long mismatchesOver (std::uint64_t first, std::uint64_t step, Form&& form)
     return mismatches;
 }
 
-template <typename Form>
-long mismatchesOnAllThreads (Form&& form)
+template <typename Form, typename Reference>
+long mismatchesOnAllThreads (Form&& form, Reference&& reference)
 {
     const auto exhaustive = std::getenv ("QUORVEL_EXHAUSTIVE_TANH") != nullptr;
     const std::uint64_t stride = exhaustive ? 1 : 61;
@@ -88,7 +91,8 @@ long mismatchesOnAllThreads (Form&& form)
     std::vector<std::thread> threads;
 
     for (std::uint64_t t = 0; t < numThreads; ++t)
-        threads.emplace_back ([&, t] { counts[(size_t) t] = mismatchesOver (t * stride, numThreads * stride, form); });
+        threads.emplace_back (
+            [&, t] { counts[(size_t) t] = mismatchesOver (t * stride, numThreads * stride, form, reference); });
 
     for (auto& thread : threads)
         thread.join();
@@ -104,19 +108,21 @@ long mismatchesOnAllThreads (Form&& form)
 
 TEST (VectorTanh, EqualsTheLibrarysTanhInEveryForm)
 {
-    EXPECT_EQ (mismatchesOnAllThreads ([] (const float* in, float* out, int n) { VectorTanh::process (in, out, n); }),
+    EXPECT_EQ (mismatchesOnAllThreads ([] (const float* in, float* out, int n) { VectorTanh::process (in, out, n); },
+                                       libraryTanhOf),
                0)
         << "widest lanes";
-    EXPECT_EQ (
-        mismatchesOnAllThreads ([] (const float* in, float* out, int n) { VectorTanh::process (in, out, n, false); }),
-        0)
+    EXPECT_EQ (mismatchesOnAllThreads (
+                   [] (const float* in, float* out, int n) { VectorTanh::process (in, out, n, false); }, libraryTanhOf),
+               0)
         << "four lanes";
     EXPECT_EQ (mismatchesOnAllThreads (
                    [] (const float* in, float* out, int n)
                    {
                        for (int i = 0; i < n; ++i)
                            out[i] = VectorTanh::scalar (in[i]);
-                   }),
+                   },
+                   libraryTanhOf),
                0)
         << "one value at a time";
 }
@@ -155,4 +161,16 @@ TEST (VectorTanh, LibraryTanhIsTheLibrarysTanh)
     EXPECT_EQ (libraryTanh (infinity), 1.0f);
     EXPECT_EQ (libraryTanh (-infinity), -1.0f);
     EXPECT_TRUE (std::isnan (libraryTanh (std::nanf (""))));
+}
+
+TEST (LibraryLog10, EqualsTheLibrarysLog10)
+{
+    EXPECT_EQ (mismatchesOnAllThreads (
+                   [] (const float* in, float* out, int n)
+                   {
+                       for (int i = 0; i < n; ++i)
+                           out[i] = libraryLog10 (in[i]);
+                   },
+                   [] (float x) { return std::log10 (x); }),
+               0);
 }
