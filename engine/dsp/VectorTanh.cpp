@@ -5,7 +5,7 @@
 #include <cstring>
 
 // GCC and Clang give vector types whose lanes take the ordinary operators; on x86 the
-// eight-lane form is picked at run time when the processor has AVX2.
+// eight- and sixteen-lane forms are picked at run time when the processor has AVX2 or AVX-512.
 #if defined(__GNUC__)
 #define QUORVEL_VECTOR_TANH_LANES 1
 #if defined(__x86_64__) || defined(__i386__)
@@ -110,7 +110,7 @@ float scalarExpm1 (float x) noexcept
 }
 
 #if QUORVEL_VECTOR_TANH_LANES
-// The lane functions are always inlined, so returning eight-lane vectors from them involves no
+// The lane functions are always inlined, so returning wide vectors from them involves no
 // calling convention; the compilers warn about the convention all the same.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -218,22 +218,33 @@ using Float4 = float __attribute__ ((vector_size (16)));
 using Int4 = std::int32_t __attribute__ ((vector_size (16)));
 using Float8 = float __attribute__ ((vector_size (32)));
 using Int8 = std::int32_t __attribute__ ((vector_size (32)));
+using Float16 = float __attribute__ ((vector_size (64)));
+using Int16 = std::int32_t __attribute__ ((vector_size (64)));
 
 void processFourLanes (const float* in, float* out, int n) noexcept { processLanes<Float4, Int4> (in, out, n); }
 
 #if QUORVEL_VECTOR_TANH_AVX2
 // Decided when the library loads, so that no call on the audio thread initialises anything.
-bool processorHasAvx2() noexcept
+int lanesOfThisProcessor() noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
+
+    if (__builtin_cpu_supports ("avx512f"))
+        return 16;
+
+    return __builtin_cpu_supports ("avx2") ? 8 : 4;
 }
 
-const bool hasAvx2 = processorHasAvx2();
+const int processorLanes = lanesOfThisProcessor();
 
 __attribute__ ((target ("avx2"))) void processEightLanes (const float* in, float* out, int n) noexcept
 {
     processLanes<Float8, Int8> (in, out, n);
+}
+
+__attribute__ ((target ("avx512f"))) void processSixteenLanes (const float* in, float* out, int n) noexcept
+{
+    processLanes<Float16, Int16> (in, out, n);
 }
 #endif
 #endif
@@ -272,20 +283,35 @@ float scalar (float x) noexcept
     return (bits & 0x80000000u) == 0 ? z : -z;
 }
 
-void process (const float* in, float* out, int n, bool allowEightLanes) noexcept
+void process (const float* in, float* out, int n, int maxLanes) noexcept
 {
 #if QUORVEL_VECTOR_TANH_AVX2
-    if (hasAvx2 && allowEightLanes)
+    const auto lanes = processorLanes < maxLanes ? processorLanes : maxLanes;
+
+    if (lanes >= 16)
+        return processSixteenLanes (in, out, n);
+
+    if (lanes >= 8)
         return processEightLanes (in, out, n);
 #endif
 
 #if QUORVEL_VECTOR_TANH_LANES
-    processFourLanes (in, out, n);
-#else
-    (void) allowEightLanes;
+    if (maxLanes >= 4)
+        return processFourLanes (in, out, n);
+#endif
 
     for (int i = 0; i < n; ++i)
         out[i] = scalar (in[i]);
+}
+
+int widestLanes() noexcept
+{
+#if QUORVEL_VECTOR_TANH_AVX2
+    return processorLanes;
+#elif QUORVEL_VECTOR_TANH_LANES
+    return 4;
+#else
+    return 1;
 #endif
 }
 } // namespace VectorTanh

@@ -14,10 +14,13 @@
 */
 namespace VectorTanh
 {
-/** out[i] = tanh (in[i]) for 0 <= i < n. in and out may be the same array. Where the
-    processor has AVX2, eight values go at a time unless allowEightLanes is false (the tests
-    check both forms). */
-void process (const float* in, float* out, int n, bool allowEightLanes = true) noexcept;
+/** out[i] = tanh (in[i]) for 0 <= i < n. in and out may be the same array. Sixteen values go at
+    a time where the processor has AVX-512, eight where it has AVX2, else four; maxLanes caps
+    the width (the tests check every form the processor has). */
+void process (const float* in, float* out, int n, int maxLanes = 16) noexcept;
+
+/** The widest form this processor runs: 16, 8 or 4 lanes, or 1 without vector support. */
+int widestLanes() noexcept;
 
 /** tanh of one value by the same steps. */
 float scalar (float x) noexcept;

@@ -108,23 +108,14 @@ long mismatchesOnAllThreads (Form&& form, Reference&& reference)
 
 TEST (VectorTanh, EqualsTheLibrarysTanhInEveryForm)
 {
-    EXPECT_EQ (mismatchesOnAllThreads ([] (const float* in, float* out, int n) { VectorTanh::process (in, out, n); },
-                                       libraryTanhOf),
-               0)
-        << "widest lanes";
-    EXPECT_EQ (mismatchesOnAllThreads (
-                   [] (const float* in, float* out, int n) { VectorTanh::process (in, out, n, false); }, libraryTanhOf),
-               0)
-        << "four lanes";
-    EXPECT_EQ (mismatchesOnAllThreads (
-                   [] (const float* in, float* out, int n)
-                   {
-                       for (int i = 0; i < n; ++i)
-                           out[i] = VectorTanh::scalar (in[i]);
-                   },
-                   libraryTanhOf),
-               0)
-        << "one value at a time";
+    // Every width this processor runs, down to one value at a time (the form without vector
+    // support).
+    for (auto lanes = VectorTanh::widestLanes(); lanes >= 1; lanes = lanes == 4 ? 1 : lanes / 2)
+    {
+        const auto mismatches = mismatchesOnAllThreads (
+            [lanes] (const float* in, float* out, int n) { VectorTanh::process (in, out, n, lanes); }, libraryTanhOf);
+        EXPECT_EQ (mismatches, 0) << lanes << " lanes";
+    }
 }
 
 TEST (VectorTanh, KeepsSignsEdgesAndWorksInPlace)
