@@ -446,9 +446,9 @@ private:
     void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
     void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processFetStage (float* samples, int channel, const BlockSettings&);
+    void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);
-    void processCharacterFet (float* samples, int channel, const BlockSettings&);
+    void processCharacterFet (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTubeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTapeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
