@@ -85,18 +85,53 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                0.23f * block.cleanWeight.valueAt (i);
     };
 
+    // The high-passed magnitudes of a piece's channel mean, the envelope's input; apart from the
+    // envelope's recursion so that none of its branches holds up the filter's.
+    float levels[chunkLength];
+    const auto takeLevels = [&] (int start, int length)
+    {
+        for (int k = 0; k < length; ++k)
+            levels[k] = detector.highPassed (TapeDetector::meanOf (channels, numChannels, start + k));
+    };
+
     if (!block.tapeRuns && !block.effectiveTape.isRamp && block.effectiveTape.value == 0.0f)
     {
         // The stage is out: only the detector moves. The compression step adds 0 x (a finite
-        // value) to each sample, so a sample passes as it is unless its cube could overflow.
-        for (int i = 0; i < block.numSamples; ++i)
-        {
-            stepDetector (i);
+        // value) to each sample, so a sample passes as it is unless its cube could overflow. A
+        // piece holding such a sample goes sample by sample; elsewhere only the envelope runs,
+        // and the reduction is taken once, at the block's last sample.
+        forEachChunk (block.numSamples,
+                      [&] (int start, int length)
+                      {
+                          auto ordinary = true;
 
-            for (int ch = 0; ch < numChannels; ++ch)
-                if (!(std::abs (channels[ch][i]) < 1.0e12f))
-                    channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
-        }
+                          for (int ch = 0; ch < numChannels; ++ch)
+                              for (int k = 0; k < length; ++k)
+                                  ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
+
+                          if (ordinary)
+                          {
+                              takeLevels (start, length);
+
+                              for (int k = 0; k < length; ++k)
+                                  detector.follow (levels[k], start + k);
+
+                              return;
+                          }
+
+                          for (int i = start; i < start + length; ++i)
+                          {
+                              stepDetector (i);
+
+                              for (int ch = 0; ch < numChannels; ++ch)
+                                  if (!(std::abs (channels[ch][i]) < 1.0e12f))
+                                      channels[ch][i] =
+                                          compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
+                          }
+                      });
+
+        if (block.numSamples > 0)
+            detector.reductionDb = detector.reductionAt (detector.envelope, block.numSamples - 1);
 
         detector.store();
         return;
@@ -142,6 +177,15 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         block.numSamples,
         [&] (int start, int length)
         {
+            takeLevels (start, length);
+            float envelopesOfPiece[chunkLength];
+
+            for (int k = 0; k < length; ++k)
+            {
+                detector.follow (levels[k], start + k);
+                envelopesOfPiece[k] = detector.envelope;
+            }
+
             for (int k = 0; k < length; ++k)
             {
                 const auto i = start + k;
@@ -150,7 +194,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                     valuesOfPiece[k] =
                         TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
 
-                stepDetector (i);
+                reductionDb = detector.reductionAt (envelopesOfPiece[k], i);
                 const auto gain = detectorGain();
                 const auto e = block.effectiveTape.valueAt (i);
                 const auto modeAmount = modeAmountAt (i);
@@ -165,6 +209,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                         channels[ch][i] = pre;
                 }
             }
+
+            detector.reductionDb = reductionDb;
 
             if (!block.tapeRuns)
                 return;
