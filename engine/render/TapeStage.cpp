@@ -100,35 +100,33 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         // value) to each sample, so a sample passes as it is unless its cube could overflow. A
         // piece holding such a sample goes sample by sample; elsewhere only the envelope runs,
         // and the reduction is taken once, at the block's last sample.
-        forEachChunk (block.numSamples,
-                      [&] (int start, int length)
-                      {
-                          auto ordinary = true;
+        forEachChunk (
+            block.numSamples,
+            [&] (int start, int length)
+            {
+                auto ordinary = true;
 
-                          for (int ch = 0; ch < numChannels; ++ch)
-                              for (int k = 0; k < length; ++k)
-                                  ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (int k = 0; k < length; ++k)
+                        ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
 
-                          if (ordinary)
-                          {
-                              takeLevels (start, length);
+                if (ordinary)
+                {
+                    for (int i = start; i < start + length; ++i)
+                        detector.follow (detector.highPassed (TapeDetector::meanOf (channels, numChannels, i)), i);
 
-                              for (int k = 0; k < length; ++k)
-                                  detector.follow (levels[k], start + k);
+                    return;
+                }
 
-                              return;
-                          }
+                for (int i = start; i < start + length; ++i)
+                {
+                    stepDetector (i);
 
-                          for (int i = start; i < start + length; ++i)
-                          {
-                              stepDetector (i);
-
-                              for (int ch = 0; ch < numChannels; ++ch)
-                                  if (!(std::abs (channels[ch][i]) < 1.0e12f))
-                                      channels[ch][i] =
-                                          compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
-                          }
-                      });
+                    for (int ch = 0; ch < numChannels; ++ch)
+                        if (!(std::abs (channels[ch][i]) < 1.0e12f))
+                            channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
+                }
+            });
 
         if (block.numSamples > 0)
             detector.reductionDb = detector.reductionAt (detector.envelope, block.numSamples - 1);
