@@ -4,6 +4,7 @@
 // in; the rest runs only while the stage's hold lasts. Also the per-block drift step and the
 // stereo crosstalk.
 
+#include "engine/dsp/StereoLanes.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 #include "engine/render/TapeDetector.h"
@@ -135,41 +136,50 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         return;
     }
 
-    // The colour chain of each channel, held in registers for the block.
-    struct ChannelChain
+    // The colour chain, the two channels side by side in lanes (a single channel runs in lane 0
+    // while lane 1 idles on silence), held in registers for the block.
+    using StereoLanes::Floats;
+
+    struct Chain
     {
-        IirFilter::Section preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
+        StereoLanes::Section preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
     };
 
-    ChannelChain chains[2];
+    Chain chain;
     const auto chainBanks = [this] (size_t c)
     {
         return std::array<IirFilter*, 8>{&tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
                                          &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c]};
     };
-    const auto chainSections = [] (ChannelChain& chain)
+    const auto chainSections = [&chain]
     {
-        return std::array<IirFilter::Section*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
-                                                  &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
-                                                  &chain.lowPeak,     &chain.headBump};
+        return std::array<StereoLanes::Section*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
+                                                    &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
+                                                    &chain.lowPeak,     &chain.headBump};
     };
 
     if (block.tapeRuns)
-        for (size_t c = 0; c < (size_t) numChannels; ++c)
-        {
-            const auto filters = chainBanks (c);
-            const auto sections = chainSections (chains[c]);
+    {
+        const auto left = chainBanks (0);
+        const auto sections = chainSections();
 
-            for (size_t f = 0; f < filters.size(); ++f)
-                *sections[f] = filters[f]->section();
-        }
+        for (size_t f = 0; f < sections.size(); ++f)
+            *sections[f] = StereoLanes::Section::of (left[f]->section(), numChannels > 1 ? chainBanks (1)[f]->section()
+                                                                                         : IirFilter::Section{});
+    }
 
     // The block in short pieces, each in four loops: the detector and the compression; the
     // pre-emphasis; the saturation, its tanh values taken together; and the rest of the chain.
-    // Filter recursions and calls never share a loop, so the filters stay in registers.
-    float pres[2][chunkLength], emphasised[2][chunkLength], saturated[2][chunkLength];
+    // Filter recursions and calls never share a loop, so the filters stay in registers. The
+    // piece's buffers hold the channels interleaved, one lane pair per sample.
+    float pres[2 * chunkLength]{}, emphasised[2 * chunkLength], saturated[2 * chunkLength];
     TapeStageValues valuesOfPiece[chunkLength];
     const auto valuesAt = [&] (int k) -> const TapeStageValues& { return constantValues ? values : valuesOfPiece[k]; };
+
+    auto envelope = StereoLanes::pair (tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f);
+    auto lowpassState = StereoLanes::pair (tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f);
+    const auto attackPole = StereoLanes::splat (tapeEnvelopeAttackPole);
+    const auto releasePole = StereoLanes::splat (tapeEnvelopeReleasePole);
 
     forEachChunk (
         block.numSamples,
@@ -202,7 +212,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                     const auto pre = compress (channels[ch][i], gain, modeAmount, e);
 
                     if (block.tapeRuns)
-                        pres[ch][k] = pre;
+                        pres[2 * k + ch] = pre;
                     else
                         channels[ch][i] = pre;
                 }
@@ -213,79 +223,73 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             if (!block.tapeRuns)
                 return;
 
-            forEachSampleAndChannel (numChannels, length,
-                                     [&] (int ch, int k)
-                                     { emphasised[ch][k] = chains[ch].preEmphasis.process (pres[ch][k]); });
+            for (int k = 0; k < length; ++k)
+                StereoLanes::store (emphasised + 2 * k, chain.preEmphasis.process (StereoLanes::load (pres + 2 * k)));
 
-            // A gentle cubic on peaks, then the asymmetric saturation.
-            for (int ch = 0; ch < numChannels; ++ch)
+            // A gentle cubic on peaks, then the asymmetric saturation's argument (positive
+            // values as they are, negative ones by 0.8).
+            for (int k = 0; k < length; ++k)
             {
-                for (int k = 0; k < length; ++k)
-                {
-                    const auto p = emphasised[ch][k];
-                    const auto bent = p - 0.006f * p * p * p;
-                    const auto cl = std::abs (p) > 0.25f ? bent : p;
-                    saturated[ch][k] =
-                        asymmetricTanhArgument ((4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift);
-                }
-
-                VectorTanh::process (saturated[ch], saturated[ch], length);
+                const auto p = StereoLanes::load (emphasised + 2 * k);
+                const auto bent = p - 0.006f * p * p * p;
+                const auto cl = StereoLanes::ifGreater (StereoLanes::abs (p), StereoLanes::splat (0.25f), bent, p);
+                const auto x = (4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift;
+                StereoLanes::store (saturated + 2 * k,
+                                    StereoLanes::ifGreater (x, StereoLanes::splat (0.0f), x, 0.8f * x));
             }
 
-            float envelopes[2] = {tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f};
-            float lowpassStates[2] = {tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f};
+            VectorTanh::process (saturated, saturated, 2 * length);
 
-            forEachSampleAndChannel (
-                numChannels, length,
-                [&] (int ch, int k)
-                {
-                    const auto i = start + k;
-                    const auto& v = valuesAt (k);
-                    auto& chain = chains[ch];
-                    const auto sat = v.saturation;
-                    const auto p = emphasised[ch][k];
-                    const auto w = saturated[ch][k];
-                    const auto pre = pres[ch][k];
-
-                    // The band above 700 Hz gets a little more cubic.
-                    const auto h = chain.highPass.process (w);
-                    const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * sat * (1.0f + 0.002f * drift));
-                    const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
-
-                    // High-band follower, which closes the low-pass as the stage is driven.
-                    auto& envelope = envelopes[ch];
-                    const auto magnitude = std::abs (w2);
-                    const auto pole = magnitude > envelope ? tapeEnvelopeAttackPole : tapeEnvelopeReleasePole;
-                    envelope = envelope + (1.0f - pole) * (magnitude - envelope);
-
-                    const auto lp =
-                        envelope > 0.3f ? juce::jlimit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow) : 0.0f;
-                    const auto position = lp * tapeTableScale;
-                    const auto j = juce::jlimit (0, 255, (int) position);
-                    const auto kLowpass =
-                        tapeCutoffTable[(size_t) j] +
-                        (position - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
-
-                    // Colour chain.
-                    auto colour = (1.0f - v.blend) * p + v.blend * w2;
-                    colour = chain.deEmphasis.process (colour);
-                    colour = chain.shelf4k.process (colour);
-                    colour = chain.midPeak.process (colour);
-                    colour = chain.shelf10k.process (colour);
-                    const auto lo = chain.lowPeak.process (colour);
-                    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
-
-                    auto& state = lowpassStates[ch];
-                    state = state + kLowpass * (col - state);
-                    const auto out = ((1.0f - lp) * col + lp * state) * v.makeUp;
-
-                    channels[ch][i] = pre + block.effectiveTape.valueAt (i) * (out - pre);
-                });
-
-            for (int ch = 0; ch < numChannels; ++ch)
+            for (int k = 0; k < length; ++k)
             {
-                tapeSatEnvelope[(size_t) ch] = envelopes[ch];
-                tapeLowpassState[(size_t) ch] = lowpassStates[ch];
+                const auto i = start + k;
+                const auto& v = valuesAt (k);
+                const auto p = StereoLanes::load (emphasised + 2 * k);
+                const auto w = StereoLanes::load (saturated + 2 * k);
+                const auto pre = StereoLanes::load (pres + 2 * k);
+
+                // The band above 700 Hz gets a little more cubic.
+                const auto h = chain.highPass.process (w);
+                const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * v.saturation * (1.0f + 0.002f * drift));
+                const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+
+                // High-band follower, which closes the low-pass as the stage is driven.
+                const auto magnitude = StereoLanes::abs (w2);
+                const auto pole = StereoLanes::ifGreater (magnitude, envelope, attackPole, releasePole);
+                envelope = envelope + (1.0f - pole) * (magnitude - envelope);
+
+                const auto lp = StereoLanes::ifGreater (
+                    envelope, StereoLanes::splat (0.3f),
+                    StereoLanes::limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow),
+                    StereoLanes::splat (0.0f));
+                const auto position = lp * tapeTableScale;
+                Floats kLowpass;
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    const auto j = juce::jlimit (0, 255, (int) position[c]);
+                    kLowpass[c] =
+                        tapeCutoffTable[(size_t) j] +
+                        (position[c] - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+                }
+
+                // Colour chain.
+                auto colour = (1.0f - v.blend) * p + v.blend * w2;
+                colour = chain.deEmphasis.process (colour);
+                colour = chain.shelf4k.process (colour);
+                colour = chain.midPeak.process (colour);
+                colour = chain.shelf10k.process (colour);
+                const auto lo = chain.lowPeak.process (colour);
+                const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+
+                lowpassState = lowpassState + kLowpass * (col - lowpassState);
+                const auto out = ((1.0f - lp) * col + lp * lowpassState) * v.makeUp;
+                const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
+
+                channels[0][i] = result[0];
+
+                if (numChannels > 1)
+                    channels[1][i] = result[1];
             }
         });
 
@@ -295,10 +299,17 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         for (size_t c = 0; c < (size_t) numChannels; ++c)
         {
             const auto filters = chainBanks (c);
-            const auto sections = chainSections (chains[c]);
+            const auto sections = chainSections();
 
             for (size_t f = 0; f < filters.size(); ++f)
-                filters[f]->storeSection (*sections[f]);
+            {
+                IirFilter::Section state;
+                sections[f]->storeLane ((int) c, state);
+                filters[f]->storeSection (state);
+            }
+
+            tapeSatEnvelope[c] = envelope[(int) c];
+            tapeLowpassState[c] = lowpassState[(int) c];
         }
 }
 
