@@ -86,15 +86,6 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                0.23f * block.cleanWeight.valueAt (i);
     };
 
-    // The high-passed magnitudes of a piece's channel mean, the envelope's input; apart from the
-    // envelope's recursion so that none of its branches holds up the filter's.
-    float levels[chunkLength];
-    const auto takeLevels = [&] (int start, int length)
-    {
-        for (int k = 0; k < length; ++k)
-            levels[k] = detector.highPassed (TapeDetector::meanOf (channels, numChannels, start + k));
-    };
-
     if (!block.tapeRuns && !block.effectiveTape.isRamp && block.effectiveTape.value == 0.0f)
     {
         // The stage is out: only the detector moves. The compression step adds 0 x (a finite
@@ -168,130 +159,197 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                                                                                          : IirFilter::Section{});
     }
 
-    // The block in short pieces, each in four loops: the detector and the compression; the
-    // pre-emphasis; the saturation, its tanh values taken together; and the rest of the chain.
-    // Filter recursions and calls never share a loop, so the filters stay in registers. The
-    // piece's buffers hold the channels interleaved, one lane pair per sample.
-    float pres[2 * chunkLength]{}, emphasised[2 * chunkLength], saturated[2 * chunkLength];
-    TapeStageValues valuesOfPiece[chunkLength];
-    const auto valuesAt = [&] (int k) -> const TapeStageValues& { return constantValues ? values : valuesOfPiece[k]; };
+    // The block in short pieces of five steps each: the detector's envelope (A); the reduction
+    // and the compression (B); the pre-emphasis (C); the saturation, its tanh values taken
+    // together (D); and the rest of the chain (E). Filter recursions and calls never share a
+    // loop, so the filters stay in registers. The pieces overlap: one loop runs E of a piece, C
+    // of the next and A of the one after, so that the short recursions of A and C run in the
+    // shadow of E's long sample body; B and D follow it. The buffers hold the channels
+    // interleaved, one lane pair per sample, and each stays with its piece from the step that
+    // writes it to the step that last reads it.
+    const auto numPieces = (block.numSamples + chunkLength - 1) / chunkLength;
+    const auto lengthOf = [&] (int piece)
+    { return piece < 0 || piece >= numPieces ? 0 : juce::jmin (chunkLength, block.numSamples - piece * chunkLength); };
+
+    float envelopesOfPiece[chunkLength];
+    float pres[3][2 * chunkLength]{}, emphasised[2][2 * chunkLength], saturated[2][2 * chunkLength];
+    TapeStageValues valuesOfPiece[3][chunkLength];
+    const auto valuesAt = [&] (int piece, int k) -> const TapeStageValues&
+    { return constantValues ? values : valuesOfPiece[piece % 3][k]; };
 
     auto envelope = StereoLanes::pair (tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f);
     auto lowpassState = StereoLanes::pair (tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f);
     const auto attackPole = StereoLanes::splat (tapeEnvelopeAttackPole);
     const auto releasePole = StereoLanes::splat (tapeEnvelopeReleasePole);
 
-    forEachChunk (
-        block.numSamples,
-        [&] (int start, int length)
+    // A: the envelope at sample k of a piece starting at start.
+    const auto followAt = [&](int start, int k) __attribute__ ((always_inline))
+    {
+        const auto i = start + k;
+        detector.follow (detector.highPassed (TapeDetector::meanOf (channels, numChannels, i)), i);
+        envelopesOfPiece[k] = detector.envelope;
+    };
+
+    // B: the reduction and the compression of a piece, into pres while the stage runs and into
+    // the channels while it only fades out.
+    const auto compressPiece = [&] (int piece)
+    {
+        const auto start = piece * chunkLength;
+
+        for (int k = 0; k < lengthOf (piece); ++k)
         {
-            takeLevels (start, length);
-            float envelopesOfPiece[chunkLength];
+            const auto i = start + k;
 
-            for (int k = 0; k < length; ++k)
+            if (block.tapeRuns && !constantValues)
+                valuesOfPiece[piece % 3][k] =
+                    TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
+
+            reductionDb = detector.reductionAt (envelopesOfPiece[k], i);
+            const auto gain = detectorGain();
+            const auto e = block.effectiveTape.valueAt (i);
+            const auto modeAmount = modeAmountAt (i);
+
+            for (int ch = 0; ch < numChannels; ++ch)
             {
-                detector.follow (levels[k], start + k);
-                envelopesOfPiece[k] = detector.envelope;
+                const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+
+                if (block.tapeRuns)
+                    pres[piece % 3][2 * k + ch] = pre;
+                else
+                    channels[ch][i] = pre;
+            }
+        }
+
+        detector.reductionDb = reductionDb;
+    };
+
+    if (!block.tapeRuns)
+    {
+        for (int piece = 0; piece < numPieces; ++piece)
+        {
+            for (int k = 0; k < lengthOf (piece); ++k)
+                followAt (piece * chunkLength, k);
+
+            compressPiece (piece);
+        }
+
+        detector.store();
+        return;
+    }
+
+    // C: the pre-emphasis at sample k of a piece.
+    const auto emphasiseAt = [&](int piece, int k) __attribute__ ((always_inline))
+    {
+        StereoLanes::store (emphasised[piece % 2] + 2 * k,
+                            chain.preEmphasis.process (StereoLanes::load (pres[piece % 3] + 2 * k)));
+    };
+
+    // D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
+    // they are, negative ones by 0.8) and its tanh.
+    const auto saturatePiece = [&] (int piece)
+    {
+        const auto length = lengthOf (piece);
+        auto* out = saturated[piece % 2];
+
+        for (int k = 0; k < length; ++k)
+        {
+            const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
+            const auto bent = p - 0.006f * p * p * p;
+            const auto cl = StereoLanes::ifGreater (StereoLanes::abs (p), StereoLanes::splat (0.25f), bent, p);
+            const auto x = (4.0f * valuesAt (piece, k).saturation + 1.0f) * cl + 0.0005f * drift;
+            StereoLanes::store (out + 2 * k, StereoLanes::ifGreater (x, StereoLanes::splat (0.0f), x, 0.8f * x));
+        }
+
+        VectorTanh::process (out, out, 2 * length);
+    };
+
+    // E: the rest of the chain at sample k of a piece.
+    const auto colourAt = [&](int piece, int k) __attribute__ ((always_inline))
+    {
+        const auto i = piece * chunkLength + k;
+        const auto& v = valuesAt (piece, k);
+        const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
+        const auto w = StereoLanes::load (saturated[piece % 2] + 2 * k);
+        const auto pre = StereoLanes::load (pres[piece % 3] + 2 * k);
+
+        // The band above 700 Hz gets a little more cubic.
+        const auto h = chain.highPass.process (w);
+        const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * v.saturation * (1.0f + 0.002f * drift));
+        const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+
+        // High-band follower, which closes the low-pass as the stage is driven.
+        const auto magnitude = StereoLanes::abs (w2);
+        const auto pole = StereoLanes::ifGreater (magnitude, envelope, attackPole, releasePole);
+        envelope = envelope + (1.0f - pole) * (magnitude - envelope);
+
+        const auto lp = StereoLanes::ifGreater (
+            envelope, StereoLanes::splat (0.3f),
+            StereoLanes::limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow), StereoLanes::splat (0.0f));
+        const auto position = lp * tapeTableScale;
+        Floats kLowpass;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto j = juce::jlimit (0, 255, (int) position[c]);
+            kLowpass[c] = tapeCutoffTable[(size_t) j] +
+                          (position[c] - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+        }
+
+        // Colour chain.
+        auto colour = (1.0f - v.blend) * p + v.blend * w2;
+        colour = chain.deEmphasis.process (colour);
+        colour = chain.shelf4k.process (colour);
+        colour = chain.midPeak.process (colour);
+        colour = chain.shelf10k.process (colour);
+        const auto lo = chain.lowPeak.process (colour);
+        const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+
+        lowpassState = lowpassState + kLowpass * (col - lowpassState);
+        const auto out = ((1.0f - lp) * col + lp * lowpassState) * v.makeUp;
+        const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
+
+        channels[0][i] = result[0];
+
+        if (numChannels > 1)
+            channels[1][i] = result[1];
+    };
+
+    for (int piece = 0; piece < numPieces + 2; ++piece)
+    {
+        // E of piece - 2, C of piece - 1 and A of piece. Only the block's last piece can be
+        // short, so all three run together up to the shortest length that is not zero.
+        const auto colourLength = lengthOf (piece - 2);
+        const auto emphasisLength = lengthOf (piece - 1);
+        const auto followLength = lengthOf (piece);
+        const auto start = piece * chunkLength;
+        int k = 0;
+
+        if (colourLength > 0 && emphasisLength > 0 && followLength > 0)
+            for (; k < followLength; ++k)
+            {
+                colourAt (piece - 2, k);
+                emphasiseAt (piece - 1, k);
+                followAt (start, k);
             }
 
-            for (int k = 0; k < length; ++k)
-            {
-                const auto i = start + k;
+        for (; k < juce::jmax (colourLength, emphasisLength, followLength); ++k)
+        {
+            if (k < colourLength)
+                colourAt (piece - 2, k);
 
-                if (block.tapeRuns && !constantValues)
-                    valuesOfPiece[k] =
-                        TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
+            if (k < emphasisLength)
+                emphasiseAt (piece - 1, k);
 
-                reductionDb = detector.reductionAt (envelopesOfPiece[k], i);
-                const auto gain = detectorGain();
-                const auto e = block.effectiveTape.valueAt (i);
-                const auto modeAmount = modeAmountAt (i);
+            if (k < followLength)
+                followAt (start, k);
+        }
 
-                for (int ch = 0; ch < numChannels; ++ch)
-                {
-                    const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+        if (followLength > 0)
+            compressPiece (piece);
 
-                    if (block.tapeRuns)
-                        pres[2 * k + ch] = pre;
-                    else
-                        channels[ch][i] = pre;
-                }
-            }
-
-            detector.reductionDb = reductionDb;
-
-            if (!block.tapeRuns)
-                return;
-
-            for (int k = 0; k < length; ++k)
-                StereoLanes::store (emphasised + 2 * k, chain.preEmphasis.process (StereoLanes::load (pres + 2 * k)));
-
-            // A gentle cubic on peaks, then the asymmetric saturation's argument (positive
-            // values as they are, negative ones by 0.8).
-            for (int k = 0; k < length; ++k)
-            {
-                const auto p = StereoLanes::load (emphasised + 2 * k);
-                const auto bent = p - 0.006f * p * p * p;
-                const auto cl = StereoLanes::ifGreater (StereoLanes::abs (p), StereoLanes::splat (0.25f), bent, p);
-                const auto x = (4.0f * valuesAt (k).saturation + 1.0f) * cl + 0.0005f * drift;
-                StereoLanes::store (saturated + 2 * k,
-                                    StereoLanes::ifGreater (x, StereoLanes::splat (0.0f), x, 0.8f * x));
-            }
-
-            VectorTanh::process (saturated, saturated, 2 * length);
-
-            for (int k = 0; k < length; ++k)
-            {
-                const auto i = start + k;
-                const auto& v = valuesAt (k);
-                const auto p = StereoLanes::load (emphasised + 2 * k);
-                const auto w = StereoLanes::load (saturated + 2 * k);
-                const auto pre = StereoLanes::load (pres + 2 * k);
-
-                // The band above 700 Hz gets a little more cubic.
-                const auto h = chain.highPass.process (w);
-                const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * v.saturation * (1.0f + 0.002f * drift));
-                const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
-
-                // High-band follower, which closes the low-pass as the stage is driven.
-                const auto magnitude = StereoLanes::abs (w2);
-                const auto pole = StereoLanes::ifGreater (magnitude, envelope, attackPole, releasePole);
-                envelope = envelope + (1.0f - pole) * (magnitude - envelope);
-
-                const auto lp = StereoLanes::ifGreater (
-                    envelope, StereoLanes::splat (0.3f),
-                    StereoLanes::limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow),
-                    StereoLanes::splat (0.0f));
-                const auto position = lp * tapeTableScale;
-                Floats kLowpass;
-
-                for (int c = 0; c < 2; ++c)
-                {
-                    const auto j = juce::jlimit (0, 255, (int) position[c]);
-                    kLowpass[c] =
-                        tapeCutoffTable[(size_t) j] +
-                        (position[c] - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
-                }
-
-                // Colour chain.
-                auto colour = (1.0f - v.blend) * p + v.blend * w2;
-                colour = chain.deEmphasis.process (colour);
-                colour = chain.shelf4k.process (colour);
-                colour = chain.midPeak.process (colour);
-                colour = chain.shelf10k.process (colour);
-                const auto lo = chain.lowPeak.process (colour);
-                const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
-
-                lowpassState = lowpassState + kLowpass * (col - lowpassState);
-                const auto out = ((1.0f - lp) * col + lp * lowpassState) * v.makeUp;
-                const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
-
-                channels[0][i] = result[0];
-
-                if (numChannels > 1)
-                    channels[1][i] = result[1];
-            }
-        });
+        if (emphasisLength > 0)
+            saturatePiece (piece - 1);
+    }
 
     detector.store();
 
