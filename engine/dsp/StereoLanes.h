@@ -29,6 +29,13 @@ inline Floats ifGreater (Floats a, Floats b, Floats x, Floats y) noexcept
     return (Floats) (((Masks) x & m) | ((Masks) y & ~m));
 }
 
+/** x where a == b, else y, lane by lane. */
+inline Floats ifEqual (Floats a, Floats b, Floats x, Floats y) noexcept
+{
+    const Masks m = a == b;
+    return (Floats) (((Masks) x & m) | ((Masks) y & ~m));
+}
+
 inline Floats abs (Floats x) noexcept { return (Floats) ((Masks) x & 0x7fffffff); }
 #else
 struct Floats
@@ -46,6 +53,8 @@ struct Floats
     QUORVEL_STEREO_LANES_OPERATOR (-)
     QUORVEL_STEREO_LANES_OPERATOR (*)
 #undef QUORVEL_STEREO_LANES_OPERATOR
+
+    friend Floats operator- (Floats a) noexcept { return {{-a[0], -a[1]}}; }
 };
 
 inline Floats splat (float x) noexcept { return {{x, x}}; }
@@ -53,6 +62,11 @@ inline Floats splat (float x) noexcept { return {{x, x}}; }
 inline Floats ifGreater (Floats a, Floats b, Floats x, Floats y) noexcept
 {
     return {{a[0] > b[0] ? x[0] : y[0], a[1] > b[1] ? x[1] : y[1]}};
+}
+
+inline Floats ifEqual (Floats a, Floats b, Floats x, Floats y) noexcept
+{
+    return {{a[0] == b[0] ? x[0] : y[0], a[1] == b[1] ? x[1] : y[1]}};
 }
 
 inline Floats abs (Floats x) noexcept { return {{std::abs (x[0]), std::abs (x[1])}}; }

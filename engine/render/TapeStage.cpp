@@ -15,6 +15,29 @@ namespace
 {
 constexpr float driftStepSize = 0.0025f;
 
+/** decibelsToGain for two values at once, by its steps in each lane. */
+StereoLanes::Floats decibelsToGainLanes (StereoLanes::Floats decibels) noexcept
+{
+    using namespace StereoLanes;
+    const auto position = (decibels + 60.0f) / 0.01f;
+    Floats lower, upper, index;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        // Lanes outside the table's range take an end entry below; they read entry 0 meanwhile.
+        auto j = decibels[c] > -60.0f && decibels[c] < 60.0f ? (int) position[c] : 0;
+        j = j < decibelTableSize - 1 ? j : decibelTableSize - 2;
+        lower[c] = decibelTable[(std::size_t) j];
+        upper[c] = decibelTable[(std::size_t) j + 1];
+        index[c] = (float) j;
+    }
+
+    const auto inside = lower + (position - index) * (upper - lower);
+    return ifGreater (decibels, splat (-60.0f),
+                      ifGreater (splat (60.0f), decibels, inside, splat (decibelTable.back())),
+                      splat (decibelTable.front()));
+}
+
 /** The stage's per-sample values that follow the amount and the QUORTER weight. */
 struct TapeStageValues
 {
@@ -195,8 +218,10 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     const auto compressPiece = [&] (int piece)
     {
         const auto start = piece * chunkLength;
+        const auto length = lengthOf (piece);
+        float reductions[chunkLength + 1]{};
 
-        for (int k = 0; k < lengthOf (piece); ++k)
+        for (int k = 0; k < length; ++k)
         {
             const auto i = start + k;
 
@@ -204,22 +229,51 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
                 valuesOfPiece[piece % 3][k] =
                     TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
 
-            reductionDb = detector.reductionAt (envelopesOfPiece[k], i);
-            const auto gain = detectorGain();
-            const auto e = block.effectiveTape.valueAt (i);
-            const auto modeAmount = modeAmountAt (i);
+            reductions[k] = detector.reductionAt (envelopesOfPiece[k], i);
+        }
+
+        reductions[length] = reductions[length - 1];
+
+        // Two samples at a time, one per lane; an odd last sample runs in both.
+        for (int k = 0; k < length; k += 2)
+        {
+            const auto i = start + k;
+            const auto next = k + 1 < length ? i + 1 : i;
+            const auto r = StereoLanes::load (reductions + k);
+
+            // Half of the reduction is made up again, at most 2 d dB; no reduction is a gain of
+            // exactly 1 (both table entries are 1).
+            const auto half = r / 2.0f;
+            const auto makeUpDb = StereoLanes::splat (maxMakeUpDb);
+            const auto gain = StereoLanes::ifEqual (
+                r, StereoLanes::splat (0.0f), StereoLanes::splat (1.0f),
+                decibelsToGainLanes (-r) *
+                    decibelsToGainLanes (StereoLanes::ifGreater (makeUpDb, half, half, makeUpDb)));
+            const auto e = StereoLanes::pair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
+            const auto modeAmount = StereoLanes::pair (modeAmountAt (i), modeAmountAt (next));
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
-                const auto pre = compress (channels[ch][i], gain, modeAmount, e);
+                const auto x = StereoLanes::pair (channels[ch][i], channels[ch][next]);
+                const auto gx = gain * x;
+                const auto pre = x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
 
                 if (block.tapeRuns)
-                    pres[piece % 3][2 * k + ch] = pre;
+                {
+                    pres[piece % 3][2 * k + ch] = pre[0];
+
+                    if (next != i)
+                        pres[piece % 3][2 * k + 2 + ch] = pre[1];
+                }
                 else
-                    channels[ch][i] = pre;
+                {
+                    channels[ch][i] = pre[0];
+                    channels[ch][next] = pre[1];
+                }
             }
         }
 
+        reductionDb = reductions[length - 1];
         detector.reductionDb = reductionDb;
     };
 
