@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/Decibels.h"
 #include "engine/dsp/IirFilter.h"
 
 #include <cmath>
@@ -93,6 +94,28 @@ inline void store (float* p, Floats x) noexcept { std::memcpy (p, &x, sizeof x);
 inline Floats limit (float lower, float upper, Floats x) noexcept
 {
     return ifGreater (splat (lower), x, splat (lower), ifGreater (x, splat (upper), splat (upper), x));
+}
+
+/** decibelsToGain for two values at once, by its steps in each lane. */
+inline Floats decibelsToGain (Floats decibels) noexcept
+{
+    const auto position = (decibels + 60.0f) / 0.01f;
+    Floats lower, upper, index;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        // Lanes outside the table's range take an end entry below; they read entry 0 meanwhile.
+        auto j = decibels[c] > -60.0f && decibels[c] < 60.0f ? (int) position[c] : 0;
+        j = j < decibelTableSize - 1 ? j : decibelTableSize - 2;
+        lower[c] = decibelTable[(std::size_t) j];
+        upper[c] = decibelTable[(std::size_t) j + 1];
+        index[c] = (float) j;
+    }
+
+    const auto inside = lower + (position - index) * (upper - lower);
+    return ifGreater (decibels, splat (-60.0f),
+                      ifGreater (splat (60.0f), decibels, inside, splat (decibelTable.back())),
+                      splat (decibelTable.front()));
 }
 
 /** Two IirFilter::Section recursions, one per lane, by the same steps. */

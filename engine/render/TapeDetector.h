@@ -47,9 +47,9 @@ struct TapeDetector
         fastReleasePole (p.tapeDetectorFastReleasePole), slowReleasePole (p.tapeDetectorSlowReleasePole),
         slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, 6.0f)),
         quietBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 0.0, 1.0 - 1.0e-5)),
-        oneDbBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 4.0 / 3.0, 1.0 - 1.0e-5)),
+        oneDbBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 1.0, 1.0 - 1.0e-5)),
         sixDbAbove (tapeMix.isRamp ? std::numeric_limits<float>::infinity()
-                                   : levelOf (tapeMix.value, 8.0, 1.0 + 1.0e-5))
+                                   : levelOf (tapeMix.value, 6.0, 1.0 + 1.0e-5))
     {
     }
 

@@ -15,29 +15,6 @@ namespace
 {
 constexpr float driftStepSize = 0.0025f;
 
-/** decibelsToGain for two values at once, by its steps in each lane. */
-StereoLanes::Floats decibelsToGainLanes (StereoLanes::Floats decibels) noexcept
-{
-    using namespace StereoLanes;
-    const auto position = (decibels + 60.0f) / 0.01f;
-    Floats lower, upper, index;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        // Lanes outside the table's range take an end entry below; they read entry 0 meanwhile.
-        auto j = decibels[c] > -60.0f && decibels[c] < 60.0f ? (int) position[c] : 0;
-        j = j < decibelTableSize - 1 ? j : decibelTableSize - 2;
-        lower[c] = decibelTable[(std::size_t) j];
-        upper[c] = decibelTable[(std::size_t) j + 1];
-        index[c] = (float) j;
-    }
-
-    const auto inside = lower + (position - index) * (upper - lower);
-    return ifGreater (decibels, splat (-60.0f),
-                      ifGreater (splat (60.0f), decibels, inside, splat (decibelTable.back())),
-                      splat (decibelTable.front()));
-}
-
 /** The stage's per-sample values that follow the amount and the QUORTER weight. */
 struct TapeStageValues
 {
@@ -247,8 +224,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             const auto makeUpDb = StereoLanes::splat (maxMakeUpDb);
             const auto gain = StereoLanes::ifEqual (
                 r, StereoLanes::splat (0.0f), StereoLanes::splat (1.0f),
-                decibelsToGainLanes (-r) *
-                    decibelsToGainLanes (StereoLanes::ifGreater (makeUpDb, half, half, makeUpDb)));
+                StereoLanes::decibelsToGain (-r) *
+                    StereoLanes::decibelsToGain (StereoLanes::ifGreater (makeUpDb, half, half, makeUpDb)));
             const auto e = StereoLanes::pair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
             const auto modeAmount = StereoLanes::pair (modeAmountAt (i), modeAmountAt (next));
 
