@@ -15,12 +15,15 @@ namespace
 {
 constexpr float driftStepSize = 0.0025f;
 
-/** The stage's per-sample values that follow the amount and the QUORTER weight. */
+/** The stage's per-sample values that follow the amount and the QUORTER weight (and the
+    block's drift). */
 struct TapeStageValues
 {
     float saturation = 0.0f, saturationPow = 0.0f, blend = 0.0f, makeUp = 1.0f;
+    /** The saturation's gain, and the share of the extra cubic on the high band. */
+    float saturationGain = 1.0f, highBandCubic = 0.0f;
 
-    static TapeStageValues make (float drive, float amount, float quorterWeight) noexcept
+    static TapeStageValues make (float drive, float amount, float quorterWeight, float drift) noexcept
     {
         const auto f = 1.0f + 0.15f * quorterWeight;
         TapeStageValues values;
@@ -28,6 +31,8 @@ struct TapeStageValues
         values.saturationPow = std::pow (values.saturation, 1.5f);
         values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (amount)));
         values.makeUp = decibelsToGain (-6.5f * amount);
+        values.saturationGain = 4.0f * values.saturation + 1.0f;
+        values.highBandCubic = juce::jlimit (0.0f, 0.15f, 0.1f * values.saturation * (1.0f + 0.002f * drift));
         return values;
     }
 };
@@ -56,7 +61,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     TapeStageValues values;
 
     if (block.tapeRuns && constantValues)
-        values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value);
+        values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value, drift);
 
     TapeDetector detector (*this, block.tapeMix);
     auto reductionDb = tapeGainReductionDb;
@@ -204,7 +209,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
             if (block.tapeRuns && !constantValues)
                 valuesOfPiece[piece % 3][k] =
-                    TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i));
+                    TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i), drift);
 
             reductions[k] = detector.reductionAt (envelopesOfPiece[k], i);
         }
@@ -287,7 +292,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
             const auto bent = p - 0.006f * p * p * p;
             const auto cl = StereoLanes::ifGreater (StereoLanes::abs (p), StereoLanes::splat (0.25f), bent, p);
-            const auto x = (4.0f * valuesAt (piece, k).saturation + 1.0f) * cl + 0.0005f * drift;
+            const auto x = valuesAt (piece, k).saturationGain * cl + 0.0005f * drift;
             StereoLanes::store (out + 2 * k, StereoLanes::ifGreater (x, StereoLanes::splat (0.0f), x, 0.8f * x));
         }
 
@@ -305,7 +310,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
         // The band above 700 Hz gets a little more cubic.
         const auto h = chain.highPass.process (w);
-        const auto a = juce::jlimit (0.0f, 0.15f, 0.1f * v.saturation * (1.0f + 0.002f * drift));
+        const auto a = v.highBandCubic;
         const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
 
         // High-band follower, which closes the low-pass as the stage is driven.
@@ -317,14 +322,17 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             envelope, StereoLanes::splat (0.3f),
             StereoLanes::limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow), StereoLanes::splat (0.0f));
         const auto position = lp * tapeTableScale;
-        Floats kLowpass;
+        Floats lower, upper, index;
 
         for (int c = 0; c < 2; ++c)
         {
             const auto j = juce::jlimit (0, 255, (int) position[c]);
-            kLowpass[c] = tapeCutoffTable[(size_t) j] +
-                          (position[c] - (float) j) * (tapeCutoffTable[(size_t) j + 1] - tapeCutoffTable[(size_t) j]);
+            lower[c] = tapeCutoffTable[(size_t) j];
+            upper[c] = tapeCutoffTable[(size_t) j + 1];
+            index[c] = (float) j;
         }
+
+        const auto kLowpass = lower + (position - index) * (upper - lower);
 
         // Colour chain.
         auto colour = (1.0f - v.blend) * p + v.blend * w2;
