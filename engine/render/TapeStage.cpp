@@ -299,14 +299,15 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         VectorTanh::process (out, out, 2 * length);
     };
 
-    // E: the rest of the chain at sample k of a piece.
+    // E, first part: the saturated high band, its follower and the first half of the colour
+    // chain at sample k of a piece. The chain runs in two loops, each short enough for several
+    // samples' filter steps to be under way at once.
+    float halfColoured[2 * chunkLength], lowpassAmounts[2 * chunkLength], cutoffs[2 * chunkLength];
     const auto colourAt = [&](int piece, int k) __attribute__ ((always_inline))
     {
-        const auto i = piece * chunkLength + k;
         const auto& v = valuesAt (piece, k);
         const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
         const auto w = StereoLanes::load (saturated[piece % 2] + 2 * k);
-        const auto pre = StereoLanes::load (pres[piece % 3] + 2 * k);
 
         // The band above 700 Hz gets a little more cubic.
         const auto h = chain.highPass.process (w);
@@ -334,12 +335,25 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
         const auto kLowpass = lower + (position - index) * (upper - lower);
 
-        // Colour chain.
+        // Colour chain, its first half.
         auto colour = (1.0f - v.blend) * p + v.blend * w2;
         colour = chain.deEmphasis.process (colour);
         colour = chain.shelf4k.process (colour);
-        colour = chain.midPeak.process (colour);
-        colour = chain.shelf10k.process (colour);
+        StereoLanes::store (halfColoured + 2 * k, chain.midPeak.process (colour));
+        StereoLanes::store (lowpassAmounts + 2 * k, lp);
+        StereoLanes::store (cutoffs + 2 * k, kLowpass);
+    };
+
+    // E, second part: the rest of the colour chain and the level-dependent low-pass.
+    const auto finishAt = [&](int piece, int k) __attribute__ ((always_inline))
+    {
+        const auto i = piece * chunkLength + k;
+        const auto& v = valuesAt (piece, k);
+        const auto pre = StereoLanes::load (pres[piece % 3] + 2 * k);
+        const auto lp = StereoLanes::load (lowpassAmounts + 2 * k);
+        const auto kLowpass = StereoLanes::load (cutoffs + 2 * k);
+
+        const auto colour = chain.shelf10k.process (StereoLanes::load (halfColoured + 2 * k));
         const auto lo = chain.lowPeak.process (colour);
         const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
 
@@ -382,6 +396,9 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             if (k < followLength)
                 followAt (start, k);
         }
+
+        for (k = 0; k < colourLength; ++k)
+            finishAt (piece - 2, k);
 
         if (followLength > 0)
             compressPiece (piece);
