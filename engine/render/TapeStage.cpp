@@ -166,12 +166,12 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
     // The block in short pieces of five steps each: the detector's envelope (A); the reduction
     // and the compression (B); the pre-emphasis (C); the saturation, its tanh values taken
-    // together (D); and the rest of the chain (E). Filter recursions and calls never share a
-    // loop, so the filters stay in registers. The pieces overlap: one loop runs E of a piece, C
-    // of the next and A of the one after, so that the short recursions of A and C run in the
-    // shadow of E's long sample body; B and D follow it. The buffers hold the channels
-    // interleaved, one lane pair per sample, and each stays with its piece from the step that
-    // writes it to the step that last reads it.
+    // together (D); and the rest of the chain (E, in two halves). Filter recursions and calls
+    // never share a loop, so the filters stay in registers. The pieces overlap: one loop runs the
+    // first half of E of a piece, C of the next and A of the one after, so that the short
+    // recursions of A and C run in the shadow of E's long sample body; the second half of E, B
+    // and D follow it. The buffers hold the channels interleaved, one lane pair per sample, and
+    // each stays with its piece from the step that writes it to the step that last reads it.
     const auto numPieces = (block.numSamples + chunkLength - 1) / chunkLength;
     const auto lengthOf = [&] (int piece)
     { return piece < 0 || piece >= numPieces ? 0 : juce::jmin (chunkLength, block.numSamples - piece * chunkLength); };
