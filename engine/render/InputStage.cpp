@@ -38,13 +38,17 @@ void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buff
     const CutFilterPair filters{inputHighPass,     inputLowPass,    block.lowCutFreq,      block.lowCutOn,
                                 block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
     auto* const* channels = buffer.getArrayOfWritePointers();
-    const auto input = [&] (int c, int i)
-    { return block.inputGain.valueAt (i) * channels[c][i] * block.inputTrim.valueAt (i); };
 
     if (block.numChannels == 2)
-        filters.run<2> (channels, block.numSamples, input);
+        filters.run<2> (channels, block.numSamples,
+                        [&] (int i) {
+                            return block.inputGain.valueAt (i) * FloatPair (channels[0][i], channels[1][i]) *
+                                   block.inputTrim.valueAt (i);
+                        });
     else
-        filters.run<1> (channels, block.numSamples, input);
+        filters.run<1> (channels, block.numSamples,
+                        [&] (int i)
+                        { return block.inputGain.valueAt (i) * channels[0][i] * block.inputTrim.valueAt (i); });
 
     if (block.toneRuns)
         processToneStage (buffer, block);
