@@ -28,14 +28,16 @@ struct CutFilterPair
     float highPassQ = 0.0f;
 
     /** input (i) gives the pair's input for sample i: a float with one channel, a FloatPair
-        with the two channels in its lanes. */
+        with the two channels in its lanes. The input is taken by value and handed back after the
+        block, so a stateful input (one with a filter of its own) keeps its state in registers
+        during the loop rather than behind a reference the sample stores might alias. */
     template <int numChannels, typename InputFn>
-    void run (float* const* channels, int numSamples, InputFn&& input) const noexcept
+    InputFn run (float* const* channels, int numSamples, InputFn input) const noexcept
     {
         static_assert (numChannels == 1 || numChannels == 2);
 
         if (numSamples <= 0)
-            return;
+            return input;
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -54,6 +56,8 @@ struct CutFilterPair
         {
             runMoving<numChannels> (channels, numSamples, input);
         }
+
+        return input;
     }
 
 private:

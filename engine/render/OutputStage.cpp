@@ -22,20 +22,30 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
         // the filters' loop: the recursions overlap.
         if (numChannels == 2)
         {
-            auto shelves = IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section());
+            struct DepthTrimAndGain
+            {
+                IirSectionPair shelves;
+                const BlockSettings& block;
+                float* const* channels;
 
-            filters.run<2> (channels, block.numSamples,
-                            [&] (int i)
-                            {
-                                const auto trim = block.satTrim.valueAt (i);
-                                const auto x = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim;
-                                const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
-                                // Each channel takes t times the other: l + t r and r + t l.
-                                return outputGainAt (x + t * x.swapped(), i);
-                            });
+                FloatPair operator() (int i) noexcept
+                {
+                    const auto trim = block.satTrim.valueAt (i);
+                    const auto x = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim;
+                    const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
+                    // Each channel takes t times the other: l + t r and r + t l.
+                    const auto mixed = x + t * x.swapped();
+                    return mixed * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+                }
+            };
+
+            const auto after =
+                filters.run<2> (channels, block.numSamples,
+                                DepthTrimAndGain{IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section()),
+                                                 block, channels});
 
             for (int c = 0; c < 2; ++c)
-                depthShelf[(size_t) c].storeSection (shelves.lane (c));
+                depthShelf[(size_t) c].storeSection (after.shelves.lane (c));
         }
         else
         {
