@@ -82,12 +82,27 @@ public:
         /** The output of the filter's type; the states move the same way for every type. */
         Value process (Value inputValue) noexcept
         {
+            return type == Type::highpass ? processAs<Type::highpass> (inputValue)
+                                          : (type == Type::bandpass ? processAs<Type::bandpass> (inputValue)
+                                                                    : processAs<Type::lowpass> (inputValue));
+        }
+
+        /** As process() for a section whose type is known where it is called. */
+        template <Type outputType>
+        Value processAs (Value inputValue) noexcept
+        {
             const auto yHP = h * (inputValue - s1 * gPlusR2 - s2);
             const auto yBP = yHP * g + s1;
             s1 = yHP * g + yBP;
             const auto yLP = yBP * g + s2;
             s2 = yBP * g + yLP;
-            return type == Type::highpass ? yHP : (type == Type::bandpass ? yBP : yLP);
+
+            if constexpr (outputType == Type::highpass)
+                return yHP;
+            else if constexpr (outputType == Type::bandpass)
+                return yBP;
+            else
+                return yLP;
         }
     };
 

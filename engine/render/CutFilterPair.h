@@ -67,12 +67,15 @@ private:
     static float laneOf (float x, int) noexcept { return x; }
     static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
 
-    template <typename Value>
+    /** One sample through both filters; with usualTypes (a high-pass and a low-pass, as the
+        banks are prepared) the output each filter gives is fixed when the loop is compiled. */
+    template <bool usualTypes, typename Value>
     static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, float highOn, float lowOn) noexcept
     {
-        const auto highPassed = hp.process (x);
+        using Type = CutFilter::Type;
+        const auto highPassed = usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x);
         x = x + (highPassed - x) * highOn;
-        const auto lowPassed = lp.process (x);
+        const auto lowPassed = usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x);
         return x + (lowPassed - x) * lowOn;
     }
 
@@ -95,14 +98,23 @@ private:
             lp = lowPass[0].section (0);
         }
 
-        for (int i = 0; i < numSamples; ++i)
+        const auto loop = [&] (auto usualTypes)
         {
-            const Value y = filterSample<Value> (hp, lp, input (i), highPassOn.valueAt (i), lowPassOn.valueAt (i));
-            channels[0][i] = laneOf (y, 0);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const Value y = filterSample<decltype (usualTypes)::value> (hp, lp, input (i), highPassOn.valueAt (i),
+                                                                            lowPassOn.valueAt (i));
+                channels[0][i] = laneOf (y, 0);
 
-            if constexpr (stereo)
-                channels[1][i] = laneOf (y, 1);
-        }
+                if constexpr (stereo)
+                    channels[1][i] = laneOf (y, 1);
+            }
+        };
+
+        if (hp.type == CutFilter::Type::highpass && lp.type == CutFilter::Type::lowpass)
+            loop (std::true_type{});
+        else
+            loop (std::false_type{});
 
         if constexpr (stereo)
         {
