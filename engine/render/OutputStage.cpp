@@ -65,8 +65,18 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     {
         auto* samples = channels[c];
 
-        for (int i = 0; i < block.numSamples; ++i)
-            samples[i] = outputGainAt (samples[i], i);
+        if (!block.outputTrim.isRamp && !block.outputGain.isRamp)
+        {
+            const auto trim = block.outputTrim.value, gain = block.outputGain.value;
+
+            for (int i = 0; i < block.numSamples; ++i)
+                samples[i] = samples[i] * trim * gain;
+        }
+        else
+        {
+            for (int i = 0; i < block.numSamples; ++i)
+                samples[i] = outputGainAt (samples[i], i);
+        }
 
         if (block.textureOn)
             processTextureStage (samples, c, block);
