@@ -12,8 +12,8 @@
 
     The channels run side by side, one sample of each at a time, with each filter's coefficients
     and state held in registers; while the corners stand still the two channels share the lanes
-    of one FloatPair section per filter. A corner that stands still for the block is set once before the
-    loop; a moving corner is set on every sample, as the filters need.
+    of one FloatPair section per filter. A corner that stands still for the block is set once
+    before the loop; a moving corner is set on every sample, as the filters need.
 */
 struct CutFilterPair
 {

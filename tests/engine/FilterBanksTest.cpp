@@ -163,19 +163,39 @@ TEST (FilterBanks, IirFiltersMatchJuceBitForBit)
     }
 }
 
+namespace
+{
+/** JUCE's state-variable filter and ours side by side, both stereo at 48 kHz, of one type. */
+struct CutFilterTwins
+{
+    juce::dsp::StateVariableTPTFilter<float> reference;
+    CutFilter filter;
+
+    explicit CutFilterTwins (juce::dsp::StateVariableTPTFilterType type)
+    {
+        reference.prepare ({48000.0, 512, 2});
+        filter.prepare ({48000.0, 512, 2});
+        reference.setType (type);
+        filter.setType (type);
+    }
+
+    void set (float corner, float q)
+    {
+        reference.setCutoffFrequency (corner);
+        reference.setResonance (q);
+        filter.setCutoffFrequency (corner);
+        filter.setResonance (q);
+    }
+};
+} // namespace
+
 TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
 
     for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
     {
-        juce::dsp::StateVariableTPTFilter<float> reference;
-        CutFilter filter;
-
-        reference.prepare ({48000.0, 512, 2});
-        filter.prepare ({48000.0, 512, 2});
-        reference.setType (type);
-        filter.setType (type);
+        CutFilterTwins twins (type);
         juce::Random random (5);
 
         for (int i = 0; i < 6000; ++i)
@@ -183,17 +203,13 @@ TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
             if (i % 1000 == 0)
             {
                 const auto corner = 20.0f + random.nextFloat() * 18000.0f;
-                const auto q = 0.5f + random.nextFloat() * 1.5f;
-                reference.setCutoffFrequency (corner);
-                reference.setResonance (q);
-                filter.setCutoffFrequency (corner);
-                filter.setResonance (q);
+                twins.set (corner, 0.5f + random.nextFloat() * 1.5f);
             }
 
             const auto channel = i % 2;
             const auto x = random.nextFloat() * 2.0f - 1.0f;
-            const auto expected = reference.processSample (channel, x);
-            ASSERT_EQ (filter.processSample (channel, x), expected) << i;
+            const auto expected = twins.reference.processSample (channel, x);
+            ASSERT_EQ (twins.filter.processSample (channel, x), expected) << i;
         }
     }
 }
@@ -207,19 +223,9 @@ TEST (FilterBanks, CutFilterPairLanesMatchJuceBitForBit)
 
     for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
     {
-        juce::dsp::StateVariableTPTFilter<float> reference;
-        CutFilter filter;
-
-        filter.prepare ({48000.0, 512, 2});
-        reference.prepare ({48000.0, 512, 2});
-        reference.setType (type);
-        reference.setCutoffFrequency (140.0f);
-        reference.setResonance (1.3f);
-        filter.setType (type);
-        filter.setCutoffFrequency (140.0f);
-        filter.setResonance (1.3f);
-
-        auto pair = CutFilter::pairOf (filter.section (0), filter.section (1));
+        CutFilterTwins twins (type);
+        twins.set (140.0f, 1.3f);
+        auto pair = CutFilter::pairOf (twins.filter.section (0), twins.filter.section (1));
         auto fixedPair = pair;
         juce::Random random (7);
 
@@ -230,8 +236,8 @@ TEST (FilterBanks, CutFilterPairLanesMatchJuceBitForBit)
             const auto fixedLanes = type == Type::highpass  ? fixedPair.processAs<Type::highpass> (x)
                                     : type == Type::lowpass ? fixedPair.processAs<Type::lowpass> (x)
                                                             : fixedPair.processAs<Type::bandpass> (x);
-            const auto expected0 = reference.processSample (0, x.first());
-            const auto expected1 = reference.processSample (1, x.second());
+            const auto expected0 = twins.reference.processSample (0, x.first());
+            const auto expected1 = twins.reference.processSample (1, x.second());
             ASSERT_EQ (lanes.first(), expected0) << i;
             ASSERT_EQ (lanes.second(), expected1) << i;
             ASSERT_EQ (fixedLanes.first(), expected0) << i;
@@ -239,10 +245,10 @@ TEST (FilterBanks, CutFilterPairLanesMatchJuceBitForBit)
         }
 
         for (int c = 0; c < 2; ++c)
-            filter.storeSection (c, CutFilter::lane (pair, c == 1));
+            twins.filter.storeSection (c, CutFilter::lane (pair, c == 1));
 
         for (int i = 0; i < 64; ++i)
             for (int c = 0; c < 2; ++c)
-                ASSERT_EQ (filter.processSample (c, 0.25f), reference.processSample (c, 0.25f)) << i;
+                ASSERT_EQ (twins.filter.processSample (c, 0.25f), twins.reference.processSample (c, 0.25f)) << i;
     }
 }
