@@ -3,7 +3,6 @@
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
-#include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterPair.h"
 
 #include <cmath>
