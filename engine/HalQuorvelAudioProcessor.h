@@ -459,7 +459,6 @@ private:
     void processOutputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTextureStage (float* samples, int channel, const BlockSettings&);
     void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
-    void updateAutoGain (const AutoGainContext&, float dry, float wet, int i);
     void publishAutoGainDebugValues();
     void processLimiter (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
