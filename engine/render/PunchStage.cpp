@@ -7,18 +7,14 @@
 void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    IirFilter::Section peaks[2];
+    ChannelSections peaks (punchPeak, block.numChannels);
     float curve[chunkLength];
-
-    for (int c = 0; c < block.numChannels; ++c)
-        peaks[c] = punchPeak[(size_t) c].section();
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               { channels[c][start + k] = peaks[c].process (channels[c][start + k]); });
+                      float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
+                      peaks.process (pieces, pieces, length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
@@ -42,7 +38,4 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                           }
                       }
                   });
-
-    for (int c = 0; c < block.numChannels; ++c)
-        punchPeak[(size_t) c].storeSection (peaks[c]);
 }
