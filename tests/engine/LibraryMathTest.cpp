@@ -1,5 +1,5 @@
 // The renderer's forms of C library functions against the library, bit for bit: VectorTanh on
-// every 61st float (every float with QUORVEL_EXHAUSTIVE_TANH set), in both lane widths and one
+// every 61st float (every float with QUORVEL_EXHAUSTIVE_MATH set), in every lane width and one
 // value at a time; libraryLog10 likewise; and the saturation curves' shortcut of the tanh.
 
 #include "engine/dsp/LibraryLog10.h"
@@ -84,7 +84,7 @@ long mismatchesOver (std::uint64_t first, std::uint64_t step, Form&& form, Refer
 template <typename Form, typename Reference>
 long mismatchesOnAllThreads (Form&& form, Reference&& reference)
 {
-    const auto exhaustive = std::getenv ("QUORVEL_EXHAUSTIVE_TANH") != nullptr;
+    const auto exhaustive = std::getenv ("QUORVEL_EXHAUSTIVE_MATH") != nullptr;
     const std::uint64_t stride = exhaustive ? 1 : 61;
     const auto numThreads = (std::uint64_t) std::max (1u, std::thread::hardware_concurrency());
     std::vector<long> counts ((size_t) numThreads, 0);
