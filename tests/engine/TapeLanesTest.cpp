@@ -2,7 +2,8 @@
 // level detector's shortcuts around its 1 dB and 6 dB levels.
 
 #include "engine/HalQuorvelAudioProcessor.h"
-#include "engine/dsp/StereoLanes.h"
+#include "engine/dsp/FloatPairMath.h"
+#include "engine/dsp/IirSectionPair.h"
 #include "engine/render/TapeDetector.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,9 @@ TEST (TapeLanes, DecibelsToGainMatchesTheScalarFormInBothLanes)
     for (size_t n = 0; n < values.size(); ++n)
     {
         const auto left = values[n], right = values[values.size() - 1 - n];
-        const auto lanes = StereoLanes::decibelsToGain (StereoLanes::pair (left, right));
-        ASSERT_TRUE (sameBits (lanes[0], decibelsToGain (left))) << left;
-        ASSERT_TRUE (sameBits (lanes[1], decibelsToGain (right))) << right;
+        const auto lanes = decibelsToGain (FloatPair (left, right));
+        ASSERT_TRUE (sameBits (lanes.first(), decibelsToGain (left))) << left;
+        ASSERT_TRUE (sameBits (lanes.second(), decibelsToGain (right))) << right;
     }
 }
 
@@ -48,18 +49,17 @@ TEST (TapeLanes, SectionRunsEachLaneAsTheScalarSection)
     // A second-order low shelf in one lane and a first-order set (b2 = a2 = 0) in the other.
     IirFilter::Section left{1.02f, -1.91f, 0.9f, -1.88f, 0.885f, 0.0f, 0.0f};
     IirFilter::Section right{0.96f, -0.95f, 0.0f, -0.91f, 0.0f, 0.0f, 0.0f};
-    auto lanes = StereoLanes::Section::of (left, right);
+    auto lanes = IirSectionPair::of (left, right);
 
     for (int i = 0; i < 20000; ++i)
     {
         const auto x = random.nextFloat() * 2.0f - 1.0f, y = (i % 300 == 0 ? 40.0f : 1.0f) * random.nextFloat();
-        const auto out = lanes.process (StereoLanes::pair (x, y));
-        ASSERT_TRUE (sameBits (out[0], left.process (x))) << i;
-        ASSERT_TRUE (sameBits (out[1], right.process (y))) << i;
+        const auto out = lanes.process (FloatPair (x, y));
+        ASSERT_TRUE (sameBits (out.first(), left.process (x))) << i;
+        ASSERT_TRUE (sameBits (out.second(), right.process (y))) << i;
     }
 
-    IirFilter::Section stored;
-    lanes.storeLane (1, stored);
+    const auto stored = lanes.lane (1);
     EXPECT_TRUE (sameBits (stored.s0, right.s0) && sameBits (stored.s1, right.s1));
 }
 
