@@ -43,6 +43,41 @@ TEST (TapeLanes, DecibelsToGainMatchesTheScalarFormInBothLanes)
     }
 }
 
+TEST (TapeLanes, ChoicesAndLimitsMatchTheScalarFormsInBothLanes)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values{
+        0.0f, -0.0f, 0.08f, std::nextafter (0.08f, 1.0f), -1.0e-40f, 0.25f, -0.25f, 0.3f, 7.0f, -7.0f, inf, -inf, nan};
+
+    for (const auto x : values)
+        for (const auto y : values)
+        {
+            const FloatPair lanes (x, y);
+            // A NaN's sign is the compiler's choice in the scalar forms (it may turn -x / 2 into x / -2).
+            const auto same = [] (float a, float b) { return sameBits (a, b) || (std::isnan (a) && std::isnan (b)); };
+            const auto check = [&same] (FloatPair result, float left, float right)
+            {
+                EXPECT_TRUE (same (result.first(), left)) << result.first() << " " << left;
+                EXPECT_TRUE (same (result.second(), right)) << result.second() << " " << right;
+            };
+
+            check (abs (lanes), std::abs (x), std::abs (y));
+            check (limit (0.0f, 0.08f, lanes), juce::jlimit (0.0f, 0.08f, x), juce::jlimit (0.0f, 0.08f, y));
+            check (ifGreater (lanes, 0.0f, lanes, 0.8f * lanes), x > 0.0f ? x : 0.8f * x, y > 0.0f ? y : 0.8f * y);
+            check (ifGreater (lanes, lanes.swapped(), 1.0f, 2.0f), x > y ? 1.0f : 2.0f, y > x ? 1.0f : 2.0f);
+            check (ifEqual (lanes, 0.0f, 1.0f, -lanes / 2.0f), x == 0.0f ? 1.0f : -x / 2.0f,
+                   y == 0.0f ? 1.0f : -y / 2.0f);
+
+            // A pair goes to and from two floats in memory, and one lane can be set alone.
+            float memory[3] = {0.0f, 0.0f, 5.0f};
+            lanes.store (memory);
+            auto back = FloatPair::load (memory);
+            back.setLane (1, memory[2]);
+            check (back, x, 5.0f);
+            EXPECT_TRUE (sameBits (back[0], x) && sameBits (memory[1], y));
+        }
+}
+
 TEST (TapeLanes, SectionRunsEachLaneAsTheScalarSection)
 {
     juce::Random random (7);
