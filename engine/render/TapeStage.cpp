@@ -4,7 +4,8 @@
 // in; the rest runs only while the stage's hold lasts. Also the per-block drift step and the
 // stereo crosstalk.
 
-#include "engine/dsp/StereoLanes.h"
+#include "engine/dsp/FloatPairMath.h"
+#include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 #include "engine/render/TapeDetector.h"
@@ -134,11 +135,9 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
     // The colour chain, the two channels side by side in lanes (a single channel runs in lane 0
     // while lane 1 idles on silence), held in registers for the block.
-    using StereoLanes::Floats;
-
     struct Chain
     {
-        StereoLanes::Section preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
+        IirSectionPair preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
     };
 
     Chain chain;
@@ -149,9 +148,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     };
     const auto chainSections = [&chain]
     {
-        return std::array<StereoLanes::Section*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis,
-                                                    &chain.shelf4k,     &chain.midPeak,  &chain.shelf10k,
-                                                    &chain.lowPeak,     &chain.headBump};
+        return std::array<IirSectionPair*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis, &chain.shelf4k,
+                                              &chain.midPeak,     &chain.shelf10k, &chain.lowPeak,    &chain.headBump};
     };
 
     if (block.tapeRuns)
@@ -160,8 +158,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         const auto sections = chainSections();
 
         for (size_t f = 0; f < sections.size(); ++f)
-            *sections[f] = StereoLanes::Section::of (left[f]->section(), numChannels > 1 ? chainBanks (1)[f]->section()
-                                                                                         : IirFilter::Section{});
+            *sections[f] = IirSectionPair::of (left[f]->section(),
+                                               numChannels > 1 ? chainBanks (1)[f]->section() : IirFilter::Section{});
     }
 
     // The block in short pieces of five steps each: the detector's envelope (A); the reduction
@@ -182,10 +180,10 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     const auto valuesAt = [&] (int piece, int k) -> const TapeStageValues&
     { return constantValues ? values : valuesOfPiece[piece % 3][k]; };
 
-    auto envelope = StereoLanes::pair (tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f);
-    auto lowpassState = StereoLanes::pair (tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f);
-    const auto attackPole = StereoLanes::splat (tapeEnvelopeAttackPole);
-    const auto releasePole = StereoLanes::splat (tapeEnvelopeReleasePole);
+    auto envelope = FloatPair (tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f);
+    auto lowpassState = FloatPair (tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f);
+    const auto attackPole = FloatPair (tapeEnvelopeAttackPole);
+    const auto releasePole = FloatPair (tapeEnvelopeReleasePole);
 
     // A: the envelope at sample k of a piece starting at start.
     const auto followAt = [&](int start, int k) __attribute__ ((always_inline))
@@ -221,22 +219,21 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         {
             const auto i = start + k;
             const auto next = k + 1 < length ? i + 1 : i;
-            const auto r = StereoLanes::load (reductions + k);
+            const auto r = FloatPair::load (reductions + k);
 
             // Half of the reduction is made up again, at most 2 d dB; no reduction is a gain of
             // exactly 1 (both table entries are 1).
             const auto half = r / 2.0f;
-            const auto makeUpDb = StereoLanes::splat (maxMakeUpDb);
-            const auto gain = StereoLanes::ifEqual (
-                r, StereoLanes::splat (0.0f), StereoLanes::splat (1.0f),
-                StereoLanes::decibelsToGain (-r) *
-                    StereoLanes::decibelsToGain (StereoLanes::ifGreater (makeUpDb, half, half, makeUpDb)));
-            const auto e = StereoLanes::pair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
-            const auto modeAmount = StereoLanes::pair (modeAmountAt (i), modeAmountAt (next));
+            const auto makeUpDb = FloatPair (maxMakeUpDb);
+            const auto gain =
+                ifEqual (r, FloatPair (0.0f), FloatPair (1.0f),
+                         decibelsToGain (-r) * decibelsToGain (ifGreater (makeUpDb, half, half, makeUpDb)));
+            const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
+            const auto modeAmount = FloatPair (modeAmountAt (i), modeAmountAt (next));
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
-                const auto x = StereoLanes::pair (channels[ch][i], channels[ch][next]);
+                const auto x = FloatPair (channels[ch][i], channels[ch][next]);
                 const auto gx = gain * x;
                 const auto pre = x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
 
@@ -276,8 +273,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     // C: the pre-emphasis at sample k of a piece.
     const auto emphasiseAt = [&](int piece, int k) __attribute__ ((always_inline))
     {
-        StereoLanes::store (emphasised[piece % 2] + 2 * k,
-                            chain.preEmphasis.process (StereoLanes::load (pres[piece % 3] + 2 * k)));
+        chain.preEmphasis.process (FloatPair::load (pres[piece % 3] + 2 * k)).store (emphasised[piece % 2] + 2 * k);
     };
 
     // D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
@@ -289,11 +285,11 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
         for (int k = 0; k < length; ++k)
         {
-            const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
+            const auto p = FloatPair::load (emphasised[piece % 2] + 2 * k);
             const auto bent = p - 0.006f * p * p * p;
-            const auto cl = StereoLanes::ifGreater (StereoLanes::abs (p), StereoLanes::splat (0.25f), bent, p);
+            const auto cl = ifGreater (abs (p), FloatPair (0.25f), bent, p);
             const auto x = valuesAt (piece, k).saturationGain * cl + 0.0005f * drift;
-            StereoLanes::store (out + 2 * k, StereoLanes::ifGreater (x, StereoLanes::splat (0.0f), x, 0.8f * x));
+            ifGreater (x, 0.0f, x, 0.8f * x).store (out + 2 * k);
         }
 
         VectorTanh::process (out, out, 2 * length);
@@ -306,8 +302,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     const auto colourAt = [&](int piece, int k) __attribute__ ((always_inline))
     {
         const auto& v = valuesAt (piece, k);
-        const auto p = StereoLanes::load (emphasised[piece % 2] + 2 * k);
-        const auto w = StereoLanes::load (saturated[piece % 2] + 2 * k);
+        const auto p = FloatPair::load (emphasised[piece % 2] + 2 * k);
+        const auto w = FloatPair::load (saturated[piece % 2] + 2 * k);
 
         // The band above 700 Hz gets a little more cubic.
         const auto h = chain.highPass.process (w);
@@ -315,22 +311,21 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
 
         // High-band follower, which closes the low-pass as the stage is driven.
-        const auto magnitude = StereoLanes::abs (w2);
-        const auto pole = StereoLanes::ifGreater (magnitude, envelope, attackPole, releasePole);
+        const auto magnitude = abs (w2);
+        const auto pole = ifGreater (magnitude, envelope, attackPole, releasePole);
         envelope = envelope + (1.0f - pole) * (magnitude - envelope);
 
-        const auto lp = StereoLanes::ifGreater (
-            envelope, StereoLanes::splat (0.3f),
-            StereoLanes::limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow), StereoLanes::splat (0.0f));
+        const auto lp = ifGreater (envelope, FloatPair (0.3f),
+                                   limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow), FloatPair (0.0f));
         const auto position = lp * tapeTableScale;
-        Floats lower, upper, index;
+        FloatPair lower, upper, index;
 
         for (int c = 0; c < 2; ++c)
         {
             const auto j = juce::jlimit (0, 255, (int) position[c]);
-            lower[c] = tapeCutoffTable[(size_t) j];
-            upper[c] = tapeCutoffTable[(size_t) j + 1];
-            index[c] = (float) j;
+            lower.setLane (c, tapeCutoffTable[(size_t) j]);
+            upper.setLane (c, tapeCutoffTable[(size_t) j + 1]);
+            index.setLane (c, (float) j);
         }
 
         const auto kLowpass = lower + (position - index) * (upper - lower);
@@ -339,9 +334,9 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         auto colour = (1.0f - v.blend) * p + v.blend * w2;
         colour = chain.deEmphasis.process (colour);
         colour = chain.shelf4k.process (colour);
-        StereoLanes::store (halfColoured + 2 * k, chain.midPeak.process (colour));
-        StereoLanes::store (lowpassAmounts + 2 * k, lp);
-        StereoLanes::store (cutoffs + 2 * k, kLowpass);
+        chain.midPeak.process (colour).store (halfColoured + 2 * k);
+        lp.store (lowpassAmounts + 2 * k);
+        kLowpass.store (cutoffs + 2 * k);
     };
 
     // E, second part: the rest of the colour chain and the level-dependent low-pass.
@@ -349,11 +344,11 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     {
         const auto i = piece * chunkLength + k;
         const auto& v = valuesAt (piece, k);
-        const auto pre = StereoLanes::load (pres[piece % 3] + 2 * k);
-        const auto lp = StereoLanes::load (lowpassAmounts + 2 * k);
-        const auto kLowpass = StereoLanes::load (cutoffs + 2 * k);
+        const auto pre = FloatPair::load (pres[piece % 3] + 2 * k);
+        const auto lp = FloatPair::load (lowpassAmounts + 2 * k);
+        const auto kLowpass = FloatPair::load (cutoffs + 2 * k);
 
-        const auto colour = chain.shelf10k.process (StereoLanes::load (halfColoured + 2 * k));
+        const auto colour = chain.shelf10k.process (FloatPair::load (halfColoured + 2 * k));
         const auto lo = chain.lowPeak.process (colour);
         const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
 
@@ -416,11 +411,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             const auto sections = chainSections();
 
             for (size_t f = 0; f < filters.size(); ++f)
-            {
-                IirFilter::Section state;
-                sections[f]->storeLane ((int) c, state);
-                filters[f]->storeSection (state);
-            }
+                filters[f]->storeSection (sections[f]->lane ((int) c));
 
             tapeSatEnvelope[c] = envelope[(int) c];
             tapeLowpassState[c] = lowpassState[(int) c];
