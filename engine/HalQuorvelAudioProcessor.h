@@ -446,9 +446,9 @@ private:
     void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
     void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processFetStage (float* samples, int channel, const BlockSettings&);
+    void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);
-    void processCharacterFet (float* samples, int channel, const BlockSettings&);
+    void processCharacterFet (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTubeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTapeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
@@ -459,7 +459,6 @@ private:
     void processOutputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTextureStage (float* samples, int channel, const BlockSettings&);
     void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
-    void updateAutoGain (const AutoGainContext&, float dry, float wet, int i);
     void publishAutoGainDebugValues();
     void processLimiter (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/FloatPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -67,24 +69,70 @@ public:
         return output;
     }
 
-    /** The coefficients and one channel's state, held by value for a block loop. */
-    struct Section
+    /** The coefficients and state of one channel, held by value for a block loop. Value is a
+        float, or a FloatPair holding two channels' filters in its two lanes: the same operations
+        in the same order either way. */
+    template <typename Value>
+    struct BasicSection
     {
-        float g = 0.0f, h = 0.0f, gPlusR2 = 0.0f;
-        float s1 = 0.0f, s2 = 0.0f;
+        Value g{}, h{}, gPlusR2{};
+        Value s1{}, s2{};
         Type type = Type::lowpass;
 
         /** The output of the filter's type; the states move the same way for every type. */
-        float process (float inputValue) noexcept
+        Value process (Value inputValue) noexcept
+        {
+            return type == Type::highpass ? processAs<Type::highpass> (inputValue)
+                                          : (type == Type::bandpass ? processAs<Type::bandpass> (inputValue)
+                                                                    : processAs<Type::lowpass> (inputValue));
+        }
+
+        /** As process() for a section whose type is known where it is called. */
+        template <Type outputType>
+        Value processAs (Value inputValue) noexcept
         {
             const auto yHP = h * (inputValue - s1 * gPlusR2 - s2);
             const auto yBP = yHP * g + s1;
             s1 = yHP * g + yBP;
             const auto yLP = yBP * g + s2;
             s2 = yBP * g + yLP;
-            return type == Type::highpass ? yHP : (type == Type::bandpass ? yBP : yLP);
+
+            if constexpr (outputType == Type::highpass)
+                return yHP;
+            else if constexpr (outputType == Type::bandpass)
+                return yBP;
+            else
+                return yLP;
         }
     };
+
+    using Section = BasicSection<float>;
+
+    /** Two channels' sections in the lanes of one pair section, and back. */
+    static BasicSection<FloatPair> pairOf (const Section& a, const Section& b) noexcept
+    {
+        BasicSection<FloatPair> p;
+        p.g = {a.g, b.g};
+        p.h = {a.h, b.h};
+        p.gPlusR2 = {a.gPlusR2, b.gPlusR2};
+        p.s1 = {a.s1, b.s1};
+        p.s2 = {a.s2, b.s2};
+        p.type = a.type;
+        jassert (a.type == b.type);
+        return p;
+    }
+
+    static Section lane (const BasicSection<FloatPair>& p, bool second) noexcept
+    {
+        Section s;
+        s.g = second ? p.g.second() : p.g.first();
+        s.h = second ? p.h.second() : p.h.first();
+        s.gPlusR2 = second ? p.gPlusR2.second() : p.gPlusR2.first();
+        s.s1 = second ? p.s1.second() : p.s1.first();
+        s.s2 = second ? p.s2.second() : p.s2.first();
+        s.type = p.type;
+        return s;
+    }
 
     Section section (int channel) const noexcept
     {

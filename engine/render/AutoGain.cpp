@@ -39,90 +39,13 @@ float levelDb (float power) noexcept
 {
     return juce::jmax (-100.0f, 20.0f * std::log10 (std::sqrt (juce::jmax (power, 0.0f)) + 1.0e-9f));
 }
-} // namespace
 
-void HalQuorvelAudioProcessor::detectAutoGainChanges (const BlockSettings& block)
+/** One sample of the automatic gain: moves the followers, the gate, the gain and the peak factor
+    of s and gives the gain for the sample. The renderer hands it a copy of the state that lives
+    in registers for the block. */
+template <typename Context>
+float nextAutoGain (AutoGainState& s, const Context& context, float dry, float wet) noexcept
 {
-    auto& state = autoGainState;
-    const auto fs = block.sampleRate;
-    const auto inputGainDb = block.parameter (ParameterIds::inputGainIndex);
-
-    const auto inputGainJumped = std::abs (inputGainDb - state.lastInputGain) >= 0.05f;
-
-    if (inputGainJumped)
-        state.fastHold = juce::jmax (state.fastHold, (int) (0.09 * fs));
-
-    state.lastInputGain = inputGainDb;
-
-    const auto signature = parameterSignature (block);
-    auto changed = !std::isfinite (state.signature) || std::abs (signature - state.signature) > 1.0e-6;
-
-    if (block.autoGainOn != state.lastAutoGainOn)
-    {
-        changed = true;
-        state.lastAutoGainOn = block.autoGainOn;
-    }
-
-    // A change that arrives while the previous one is still being followed is recorded once
-    // that has run out.
-    if (changed && (inputGainJumped || state.signatureHold <= 0))
-    {
-        const auto hold = (int) (0.045 * fs);
-        state.signature = signature;
-        state.fastHold = juce::jmax (state.fastHold, hold);
-        state.signatureHold = juce::jmax (state.signatureHold, hold);
-    }
-}
-
-void HalQuorvelAudioProcessor::processAutoGain (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
-{
-    auto& state = autoGainState;
-    const auto n = block.numSamples;
-
-    // Switched off, the gain still glides back to unity before the stage goes quiet.
-    if (block.autoGainOn || std::abs (state.gain - 1.0f) > 1.0e-5f || std::abs (state.peakFactor - 1.0f) > 1.0e-5f)
-    {
-        AutoGainContext context;
-        context.autoGainOn = block.autoGainOn;
-        context.closePower = state.closeLevel * state.closeLevel;
-        context.openPower = state.openLevel * state.openLevel;
-
-        const auto numChannels = block.numChannels;
-        const auto* dry0 = dryBuffer.getReadPointer (0);
-        const auto* dry1 = numChannels > 1 ? dryBuffer.getReadPointer (1) : nullptr;
-        auto* wet0 = buffer.getWritePointer (0);
-        auto* wet1 = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-
-        for (int i = 0; i < n; ++i)
-        {
-            auto dry = std::abs (dry0[i]);
-            auto wet = std::abs (wet0[i]);
-
-            if (numChannels > 1)
-            {
-                dry = juce::jmax (dry, std::abs (dry1[i]));
-                wet = juce::jmax (wet, std::abs (wet1[i]));
-            }
-
-            // The output gain is the user's own level change: the match does not undo it.
-            wet = wet / juce::jmax (block.outputGain.valueAt (i), 1.0e-6f);
-            updateAutoGain (context, dry, wet, i);
-        }
-
-        for (int c = 0; c < numChannels; ++c)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), autoGainBuffer.data(), n);
-    }
-
-    state.fastHold = juce::jmax (0, state.fastHold - n);
-    state.signatureHold = juce::jmax (0, state.signatureHold - n);
-
-    publishAutoGainDebugValues();
-}
-
-void HalQuorvelAudioProcessor::updateAutoGain (const AutoGainContext& context, float dry, float wet, int i)
-{
-    auto& s = autoGainState;
-
     const auto dry2 = dry * dry;
     const auto wet2 = wet * wet;
     s.dryPower = dry2 + (dry2 > s.dryPower ? s.powerAttackPole : s.powerReleasePole) * (s.dryPower - dry2);
@@ -179,8 +102,91 @@ void HalQuorvelAudioProcessor::updateAutoGain (const AutoGainContext& context, f
     s.peakFactor =
         s.peakFactor + (w - s.peakFactor) * (s.peakFactor > w ? s.factorFallIncrement : s.factorRiseIncrement);
 
-    autoGainBuffer[(size_t) i] =
-        juce::jlimit (s.minGain, s.maxGain, s.peakFactor * s.gain * (context.autoGainOn ? context.makeUp : 1.0f));
+    return juce::jlimit (s.minGain, s.maxGain, s.peakFactor * s.gain * (context.autoGainOn ? context.makeUp : 1.0f));
+}
+} // namespace
+
+void HalQuorvelAudioProcessor::detectAutoGainChanges (const BlockSettings& block)
+{
+    auto& state = autoGainState;
+    const auto fs = block.sampleRate;
+    const auto inputGainDb = block.parameter (ParameterIds::inputGainIndex);
+
+    const auto inputGainJumped = std::abs (inputGainDb - state.lastInputGain) >= 0.05f;
+
+    if (inputGainJumped)
+        state.fastHold = juce::jmax (state.fastHold, (int) (0.09 * fs));
+
+    state.lastInputGain = inputGainDb;
+
+    const auto signature = parameterSignature (block);
+    auto changed = !std::isfinite (state.signature) || std::abs (signature - state.signature) > 1.0e-6;
+
+    if (block.autoGainOn != state.lastAutoGainOn)
+    {
+        changed = true;
+        state.lastAutoGainOn = block.autoGainOn;
+    }
+
+    // A change that arrives while the previous one is still being followed is recorded once
+    // that has run out.
+    if (changed && (inputGainJumped || state.signatureHold <= 0))
+    {
+        const auto hold = (int) (0.045 * fs);
+        state.signature = signature;
+        state.fastHold = juce::jmax (state.fastHold, hold);
+        state.signatureHold = juce::jmax (state.signatureHold, hold);
+    }
+}
+
+void HalQuorvelAudioProcessor::processAutoGain (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    auto& state = autoGainState;
+    const auto n = block.numSamples;
+
+    // Switched off, the gain still glides back to unity before the stage goes quiet.
+    if (block.autoGainOn || std::abs (state.gain - 1.0f) > 1.0e-5f || std::abs (state.peakFactor - 1.0f) > 1.0e-5f)
+    {
+        AutoGainContext context;
+        context.autoGainOn = block.autoGainOn;
+        context.closePower = state.closeLevel * state.closeLevel;
+        context.openPower = state.openLevel * state.openLevel;
+
+        const auto numChannels = block.numChannels;
+        const auto* dry0 = dryBuffer.getReadPointer (0);
+        const auto* dry1 = numChannels > 1 ? dryBuffer.getReadPointer (1) : nullptr;
+        auto* wet0 = buffer.getWritePointer (0);
+        auto* wet1 = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+        auto* gains = autoGainBuffer.data();
+        auto s = state;
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto dry = std::abs (dry0[i]);
+            auto wet = std::abs (wet0[i]);
+
+            if (numChannels > 1)
+            {
+                dry = juce::jmax (dry, std::abs (dry1[i]));
+                wet = juce::jmax (wet, std::abs (wet1[i]));
+            }
+
+            // The output gain is the user's own level change: the match does not undo it.
+            wet = wet / juce::jmax (block.outputGain.valueAt (i), 1.0e-6f);
+            gains[i] = nextAutoGain (s, context, dry, wet);
+        }
+
+        state = s;
+
+        for (int c = 0; c < numChannels; ++c)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), autoGainBuffer.data(), n);
+    }
+
+    state.fastHold = juce::jmax (0, state.fastHold - n);
+    state.signatureHold = juce::jmax (0, state.signatureHold - n);
+
+    publishAutoGainDebugValues();
 }
 
 void HalQuorvelAudioProcessor::publishAutoGainDebugValues()

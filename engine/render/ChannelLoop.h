@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/FilterBanks.h"
+#include "engine/dsp/IirSectionPair.h"
+
 /** Calls body (c, i) for every sample i of a block and, for each sample, every channel c (one or
     two). With the channel count fixed at compile time the channels' filter recursions run side
     by side, which hides most of their latency; the channels never exchange anything, so the
@@ -35,3 +38,61 @@ inline void forEachChunk (int numSamples, Fn&& fn)
     for (int start = 0; start < numSamples; start += chunkLength)
         fn (start, numSamples - start < chunkLength ? numSamples - start : chunkLength);
 }
+
+/** The IIR filters of a bank, one per channel, taken out for a block loop and handed back when
+    it goes out of scope. With two channels both filters run in the lanes of one IirSectionPair:
+    the same operations per lane, so each channel gets its own filter's output to the last bit.
+*/
+class ChannelSections
+{
+public:
+    ChannelSections (IIRFilterBank& filters, int numChannels) noexcept : bank (filters), stereo (numChannels == 2)
+    {
+        if (stereo)
+            pair = IirSectionPair::of (bank[0].section(), bank[1].section());
+        else
+            mono = bank[0].section();
+    }
+
+    ~ChannelSections()
+    {
+        if (stereo)
+        {
+            bank[0].storeSection (pair.lane (0));
+            bank[1].storeSection (pair.lane (1));
+        }
+        else
+        {
+            bank[0].storeSection (mono);
+        }
+    }
+
+    ChannelSections (const ChannelSections&) = delete;
+    ChannelSections& operator= (const ChannelSections&) = delete;
+
+    /** out[c][k] = channel c's filter of in[c][k] for 0 <= k < n, each channel in order; in and
+        out may be the same arrays. */
+    void process (const float* const* in, float* const* out, int n) noexcept
+    {
+        if (stereo)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                const auto y = pair.process (FloatPair (in[0][k], in[1][k]));
+                out[0][k] = y.first();
+                out[1][k] = y.second();
+            }
+        }
+        else
+        {
+            for (int k = 0; k < n; ++k)
+                out[0][k] = mono.process (in[0][k]);
+        }
+    }
+
+private:
+    IIRFilterBank& bank;
+    bool stereo;
+    IirSectionPair pair;
+    IirFilter::Section mono;
+};

@@ -4,13 +4,16 @@
 #include "engine/dsp/SmoothedBlock.h"
 #include "engine/render/CutFilterCorner.h"
 
+#include <type_traits>
+
 /** The two cut filters of the input or the output side over all channels of a block: a high-pass
     and then a low-pass, each blended in by its on-weight. Both filters always run, so switching
     one on fades in a filter that is already settled.
 
     The channels run side by side, one sample of each at a time, with each filter's coefficients
-    and state held in registers. A corner that stands still for the block is set once before the
-    loop; a moving corner is set on every sample, as the filters need.
+    and state held in registers; while the corners stand still the two channels share the lanes
+    of one FloatPair section per filter. A corner that stands still for the block is set once
+    before the loop; a moving corner is set on every sample, as the filters need.
 */
 struct CutFilterPair
 {
@@ -24,14 +27,17 @@ struct CutFilterPair
     /** The high-pass resonance, or 0 to leave it as it is. */
     float highPassQ = 0.0f;
 
-    /** input (c, i) gives the pair's input for sample i of channel c. */
+    /** input (i) gives the pair's input for sample i: a float with one channel, a FloatPair
+        with the two channels in its lanes. The input is taken by value and handed back after the
+        block, so a stateful input (one with a filter of its own) keeps its state in registers
+        during the loop rather than behind a reference the sample stores might alias. */
     template <int numChannels, typename InputFn>
-    void run (float* const* channels, int numSamples, InputFn&& input) const noexcept
+    InputFn run (float* const* channels, int numSamples, InputFn input) const noexcept
     {
         static_assert (numChannels == 1 || numChannels == 2);
 
         if (numSamples <= 0)
-            return;
+            return input;
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -39,84 +45,141 @@ struct CutFilterPair
             setLowPass (c, 0);
         }
 
+        if (!highPassCorner.isRamp && !lowPassCorner.isRamp)
+        {
+            if constexpr (numChannels == 2)
+                runSettled<FloatPair> (channels, numSamples, input);
+            else
+                runSettled<float> (channels, numSamples, input);
+        }
+        else
+        {
+            runMoving<numChannels> (channels, numSamples, input);
+        }
+
+        return input;
+    }
+
+private:
+    template <typename Value>
+    using Section = CutFilter::BasicSection<Value>;
+
+    static float laneOf (float x, int) noexcept { return x; }
+    static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
+
+    /** One sample through both filters; with usualTypes (a high-pass and a low-pass, as the
+        banks are prepared) the output each filter gives is fixed when the loop is compiled. */
+    template <bool usualTypes, typename Value>
+    static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, float highOn, float lowOn) noexcept
+    {
+        using Type = CutFilter::Type;
+        const auto highPassed = usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x);
+        x = x + (highPassed - x) * highOn;
+        const auto lowPassed = usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x);
+        return x + (lowPassed - x) * lowOn;
+    }
+
+    /** Corners that stand still: both channels in the lanes of one section per filter, and
+        nothing in the loop calls out. */
+    template <typename Value, typename InputFn>
+    void runSettled (float* const* channels, int numSamples, InputFn& input) const noexcept
+    {
+        constexpr auto stereo = std::is_same_v<Value, FloatPair>;
+        Section<Value> hp, lp;
+
+        if constexpr (stereo)
+        {
+            hp = CutFilter::pairOf (highPass[0].section (0), highPass[1].section (0));
+            lp = CutFilter::pairOf (lowPass[0].section (0), lowPass[1].section (0));
+        }
+        else
+        {
+            hp = highPass[0].section (0);
+            lp = lowPass[0].section (0);
+        }
+
+        const auto loop = [&] (auto usualTypes)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const Value y = filterSample<decltype (usualTypes)::value> (hp, lp, input (i), highPassOn.valueAt (i),
+                                                                            lowPassOn.valueAt (i));
+                channels[0][i] = laneOf (y, 0);
+
+                if constexpr (stereo)
+                    channels[1][i] = laneOf (y, 1);
+            }
+        };
+
+        if (hp.type == CutFilter::Type::highpass && lp.type == CutFilter::Type::lowpass)
+            loop (std::true_type{});
+        else
+            loop (std::false_type{});
+
+        if constexpr (stereo)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                highPass[(size_t) c].storeSection (0, CutFilter::lane (hp, c == 1));
+                lowPass[(size_t) c].storeSection (0, CutFilter::lane (lp, c == 1));
+            }
+        }
+        else
+        {
+            highPass[0].storeSection (0, hp);
+            lowPass[0].storeSection (0, lp);
+        }
+    }
+
+    /** A moving corner is set on every sample, before each filter runs, as the filters need. */
+    template <int numChannels, typename InputFn>
+    void runMoving (float* const* channels, int numSamples, InputFn& input) const noexcept
+    {
         // Two named sections per filter rather than arrays, so that they stay in registers.
         auto hp0 = highPass[0].section (0), lp0 = lowPass[0].section (0);
         auto hp1 = numChannels == 2 ? highPass[1].section (0) : hp0;
         auto lp1 = numChannels == 2 ? lowPass[1].section (0) : lp0;
 
-        const auto filterSample =
-            [] (CutFilter::Section& hp, CutFilter::Section& lp, float x, float highOn, float lowOn)
+        const auto movingSample = [&] (int c, int i, float x, CutFilter::Section& hp, CutFilter::Section& lp)
         {
+            if (highPassCorner.isRamp)
+            {
+                setHighPass (c, i);
+                highPass[(size_t) c].refreshCoefficients (hp);
+            }
+
             const auto highPassed = hp.process (x);
-            x = x + (highPassed - x) * highOn;
+            x = x + (highPassed - x) * highPassOn.valueAt (i);
+
+            if (lowPassCorner.isRamp)
+            {
+                setLowPass (c, i);
+                lowPass[(size_t) c].refreshCoefficients (lp);
+            }
+
             const auto lowPassed = lp.process (x);
-            return x + (lowPassed - x) * lowOn;
+            channels[c][i] = x + (lowPassed - x) * lowPassOn.valueAt (i);
         };
 
-        if (!highPassCorner.isRamp && !lowPassCorner.isRamp)
+        for (int i = 0; i < numSamples; ++i)
         {
-            // Corners that stand still: nothing in the loop calls out, nothing leaves registers.
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto highOn = highPassOn.valueAt (i);
-                const auto lowOn = lowPassOn.valueAt (i);
-                const auto x0 = input (0, i);
-                channels[0][i] = filterSample (hp0, lp0, x0, highOn, lowOn);
+            const auto x = input (i);
+            movingSample (0, i, laneOf (x, 0), hp0, lp0);
 
-                if (numChannels == 2)
-                {
-                    const auto x1 = input (1, i);
-                    channels[1][i] = filterSample (hp1, lp1, x1, highOn, lowOn);
-                }
-            }
-        }
-        else
-        {
-            // A moving corner is set on every sample, before each filter runs, as the filters
-            // need.
-            const auto movingSample = [&] (int c, int i, CutFilter::Section& hp, CutFilter::Section& lp)
-            {
-                auto x = input (c, i);
-
-                if (highPassCorner.isRamp)
-                {
-                    setHighPass (c, i);
-                    highPass[(size_t) c].refreshCoefficients (hp);
-                }
-
-                const auto highPassed = hp.process (x);
-                x = x + (highPassed - x) * highPassOn.valueAt (i);
-
-                if (lowPassCorner.isRamp)
-                {
-                    setLowPass (c, i);
-                    lowPass[(size_t) c].refreshCoefficients (lp);
-                }
-
-                const auto lowPassed = lp.process (x);
-                channels[c][i] = x + (lowPassed - x) * lowPassOn.valueAt (i);
-            };
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                movingSample (0, i, hp0, lp0);
-
-                if (numChannels == 2)
-                    movingSample (1, i, hp1, lp1);
-            }
+            if constexpr (numChannels == 2)
+                movingSample (1, i, laneOf (x, 1), hp1, lp1);
         }
 
         highPass[0].storeSection (0, hp0);
         lowPass[0].storeSection (0, lp0);
 
-        if (numChannels == 2)
+        if constexpr (numChannels == 2)
         {
             highPass[1].storeSection (0, hp1);
             lowPass[1].storeSection (0, lp1);
         }
     }
 
-private:
     void setHighPass (int c, int i) const noexcept
     {
         const auto corner = CutFilterCorner::limit (highPassCorner.valueAt (i), highestCorner);

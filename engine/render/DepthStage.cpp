@@ -1,8 +1,8 @@
 // The 90 Hz depth shelf, rebuilt here whenever the smoothed depth gain or the sample rate moves,
 // and the saturation trim that ends the saturation chain.
 
+#include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
-#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 
@@ -32,15 +32,30 @@ void HalQuorvelAudioProcessor::updateDepthShelf (float depthDb)
 void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    IirFilter::Section shelves[2];
+    const auto& trim = block.satTrim;
 
-    for (int c = 0; c < block.numChannels; ++c)
-        shelves[c] = depthShelf[(size_t) c].section();
+    if (block.numChannels == 2)
+    {
+        // Both channels' shelves in the lanes of one pair section.
+        auto shelves = IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section());
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples,
-                             [&] (int c, int i)
-                             { channels[c][i] = shelves[c].process (channels[c][i]) * block.satTrim.valueAt (i); });
+        for (int i = 0; i < block.numSamples; ++i)
+        {
+            const auto y = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim.valueAt (i);
+            channels[0][i] = y.first();
+            channels[1][i] = y.second();
+        }
 
-    for (int c = 0; c < block.numChannels; ++c)
-        depthShelf[(size_t) c].storeSection (shelves[c]);
+        for (int c = 0; c < 2; ++c)
+            depthShelf[(size_t) c].storeSection (shelves.lane (c));
+    }
+    else
+    {
+        auto shelf = depthShelf[0].section();
+
+        for (int i = 0; i < block.numSamples; ++i)
+            channels[0][i] = shelf.process (channels[0][i]) * trim.valueAt (i);
+
+        depthShelf[0].storeSection (shelf);
+    }
 }

@@ -2,6 +2,7 @@
 // a gentler form with a gain computed every 32 samples and smoothed; QUOR and QUORTER follow the
 // level on every sample.
 
+#include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -19,19 +20,24 @@ constexpr int cleanGainInterval = 32;
 float levelDb (float envelope) noexcept
 {
     const auto sum = envelope + 1.0e-12f;
-    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * std::log10 (sum)) : levelFloorDb;
+    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * libraryLog10 (sum)) : levelFloorDb;
 }
 
 /** Gain change in dB of a 4:1 compression above -20 dB (never a boost). */
 float compressionDb (float level) noexcept { return (level + 20.0f) * fetRatio - 20.0f - level; }
 } // namespace
 
-void HalQuorvelAudioProcessor::processFetStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processFetStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     if (block.mode == ModeIndex::clean)
-        processCleanFet (samples, channel, block);
+    {
+        for (int c = 0; c < block.numChannels; ++c)
+            processCleanFet (buffer.getWritePointer (c), c, block);
+    }
     else
-        processCharacterFet (samples, channel, block);
+    {
+        processCharacterFet (buffer, block);
+    }
 }
 
 void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, const BlockSettings& block)
@@ -94,8 +100,10 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto q = block.quorterWeight.valueAt (i);
                           const auto s = 1.1f * (1.0f + q);
-                          curves[k] = libraryTanh (s * (0.003f * q + fetHotGain * samples[i] * gains[k])) / s;
+                          curves[k] = s * (0.003f * q + fetHotGain * samples[i] * gains[k]);
                       }
+
+                      VectorTanh::process (curves, curves, length);
 
                       // ... then the blocker. The QUORTER weight only differs from 0 during a mode glide;
                       // its small bias and the DC that the bias leaves are removed again by the blocker.
@@ -104,7 +112,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto m = block.fetMix.valueAt (i);
                           const auto q = block.quorterWeight.valueAt (i);
-                          auto y = curves[k];
+                          auto y = curves[k] / (1.1f * (1.0f + q));
                           const auto blocked = dcBlocker.process (y);
                           y = y + q * (blocked - y);
 
@@ -120,47 +128,63 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
     fetDcBlocker[c].storeSection (dcBlocker);
 }
 
-void HalQuorvelAudioProcessor::processCharacterFet (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const auto c = (size_t) channel;
-    auto env = fetEnvelope[c];
-    float envelopes[chunkLength];
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    float env[2] = {fetEnvelope[0], block.numChannels > 1 ? fetEnvelope[1] : 0.0f};
+    float envelopes[2][chunkLength], curves[chunkLength];
 
     const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      // The envelope first, over the whole piece ...
-                      for (int k = 0; k < length; ++k)
-                      {
-                          const auto level = std::abs (fetHotGain * samples[start + k] * quorterFactorAt (start + k));
-                          const auto pole = env < level ? fetAttackPole : fetReleasePole;
-                          env = level + (env - level) * pole;
-                          envelopes[k] = env;
-                      }
+                      // The envelopes first, over the whole piece and the channels side by side ...
+                      forEachSampleAndChannel (block.numChannels, length,
+                                               [&] (int c, int k)
+                                               {
+                                                   const auto level = std::abs (fetHotGain * channels[c][start + k] *
+                                                                                quorterFactorAt (start + k));
+                                                   const auto pole = env[c] < level ? fetAttackPole : fetReleasePole;
+                                                   env[c] = level + (env[c] - level) * pole;
+                                                   envelopes[c][k] = env[c];
+                                               });
 
-                      // ... then the gain, which follows the level on every sample (no
-                      // interpolation, no smoothing), and the curve.
-                      for (int k = 0; k < length; ++k)
+                      for (int c = 0; c < block.numChannels; ++c)
                       {
-                          const auto i = start + k;
-                          const auto m = block.fetMix.valueAt (i);
-                          const auto f = quorterFactorAt (i);
-                          const auto v = fetHotGain * samples[i];
-                          const auto envelopeDb = levelDb (envelopes[k]);
-                          auto g = 1.0f;
+                          auto* samples = channels[c];
 
-                          if (envelopeDb > fetThresholdDb)
+                          // ... then the gain, which follows the level on every sample (no
+                          // interpolation, no smoothing), and the curve's argument ...
+                          for (int k = 0; k < length; ++k)
                           {
-                              const auto reductionDb = compressionDb (envelopeDb) * f;
-                              g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
+                              const auto i = start + k;
+                              const auto f = quorterFactorAt (i);
+                              const auto v = fetHotGain * samples[i];
+                              const auto envelopeDb = levelDb (envelopes[c][k]);
+                              auto g = 1.0f;
+
+                              if (envelopeDb > fetThresholdDb)
+                              {
+                                  const auto reductionDb = compressionDb (envelopeDb) * f;
+                                  g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
+                              }
+
+                              curves[k] = 1.1f * g * v * f;
                           }
 
-                          samples[i] =
-                              libraryTanh (1.1f * g * v * f) / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                          // ... then the curve.
+                          VectorTanh::process (curves, curves, length);
+
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              const auto m = block.fetMix.valueAt (i);
+                              samples[i] = curves[k] / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                          }
                       }
                   });
 
-    fetEnvelope[c] = env;
+    for (int c = 0; c < block.numChannels; ++c)
+        fetEnvelope[(size_t) c] = env[c];
 }

@@ -4,6 +4,7 @@
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -12,27 +13,70 @@ float peakToDb (float peak) noexcept
     // Levels below -100 dB are kept as they are; only silence reads as the floor.
     return peak > 1.0e-12f ? 20.0f * std::log10 (peak) : HalQuorvelAudioProcessor::silentLevelDb;
 }
+
+/** The largest |x| of a block, 0 for an empty or silent one; NaN samples never count. The
+    maximum of values that are all >= +0 does not depend on the order they are taken in, so four
+    running maxima side by side give the same result as one. */
+float peakOf (const float* x, int n) noexcept
+{
+    auto peak = 0.0f;
+    int i = 0;
+
+#if defined(__GNUC__) || defined(__clang__)
+    using Float4 = float __attribute__ ((vector_size (16)));
+    using Int4 = int __attribute__ ((vector_size (16)));
+    const Int4 magnitudeBits = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    Float4 peaks = {0.0f, 0.0f, 0.0f, 0.0f};
+
+    for (; i + 4 <= n; i += 4)
+    {
+        Float4 v;
+        std::memcpy (&v, x + i, sizeof (v));
+        const auto magnitude = (Float4) ((Int4) v & magnitudeBits);
+        peaks = peaks < magnitude ? magnitude : peaks;
+    }
+
+    for (int k = 0; k < 4; ++k)
+        peak = juce::jmax (peak, peaks[k]);
+#endif
+
+    for (; i < n; ++i)
+        peak = juce::jmax (peak, std::abs (x[i]));
+
+    return peak;
+}
 } // namespace
 
 void HalQuorvelAudioProcessor::applyGlobalMixAndMeter (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     float peaks[2] = {0.0f, 0.0f};
+    const auto n = block.numSamples;
+    const auto& mix = block.globalMix;
+    const auto& bypass = block.bypassGain;
 
     for (int c = 0; c < block.numChannels; ++c)
     {
         auto* x = buffer.getWritePointer (c);
         const auto* dry = dryBuffer.getReadPointer (c);
-        auto peak = 0.0f;
 
-        for (int i = 0; i < block.numSamples; ++i)
+        if (!mix.isRamp && !bypass.isRamp)
         {
-            const auto d = dry[i];
-            const auto wet = block.globalMix.valueAt (i) * juce::jlimit (0.0f, 1.0f, block.bypassGain.valueAt (i));
-            x[i] = d + wet * (x[i] - d);
-            peak = juce::jmax (peak, std::abs (x[i]));
+            const auto wet = mix.value * juce::jlimit (0.0f, 1.0f, bypass.value);
+
+            for (int i = 0; i < n; ++i)
+                x[i] = dry[i] + wet * (x[i] - dry[i]);
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto d = dry[i];
+                const auto wet = mix.valueAt (i) * juce::jlimit (0.0f, 1.0f, bypass.valueAt (i));
+                x[i] = d + wet * (x[i] - d);
+            }
         }
 
-        peaks[c] = peak;
+        peaks[c] = peakOf (x, n);
     }
 
     outputPeakDb[0].store (peakToDb (peaks[0]));

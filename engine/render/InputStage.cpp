@@ -1,8 +1,8 @@
 // The start of the chain: the character pre-shaper over the whole block, then per channel the
 // input gain and trim, the input high-pass and low-pass, and the TILT or CLARITY tone stage.
 
+#include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
-#include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterPair.h"
 
 #include <cmath>
@@ -38,91 +38,136 @@ void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buff
     const CutFilterPair filters{inputHighPass,     inputLowPass,    block.lowCutFreq,      block.lowCutOn,
                                 block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
     auto* const* channels = buffer.getArrayOfWritePointers();
-    const auto input = [&] (int c, int i)
-    { return block.inputGain.valueAt (i) * channels[c][i] * block.inputTrim.valueAt (i); };
 
     if (block.numChannels == 2)
-        filters.run<2> (channels, block.numSamples, input);
+        filters.run<2> (channels, block.numSamples,
+                        [&] (int i) {
+                            return block.inputGain.valueAt (i) * FloatPair (channels[0][i], channels[1][i]) *
+                                   block.inputTrim.valueAt (i);
+                        });
     else
-        filters.run<1> (channels, block.numSamples, input);
+        filters.run<1> (channels, block.numSamples,
+                        [&] (int i)
+                        { return block.inputGain.valueAt (i) * channels[0][i] * block.inputTrim.valueAt (i); });
 
     if (block.toneRuns)
         processToneStage (buffer, block);
 }
 
+namespace
+{
+/** The tone stage's six shelves of one channel (Section = IirFilter::Section), or of both
+    channels in the lanes of pair sections (Section = IirSectionPair). */
+template <typename Section>
+struct ToneFilters
+{
+    Section brightLow, brightHigh, darkLow, darkHigh, clarityBright, clarityDark;
+
+    // Each character runs both its bright and its dark chain whatever the tilt's sign, so the
+    // filter states stay warm when the tilt crosses zero.
+    template <typename Value>
+    Value tilt (Value x, float up, float down) noexcept
+    {
+        const auto bright = brightHigh.process (brightLow.process (x));
+        const auto dark = darkHigh.process (darkLow.process (x));
+        return x + up * (bright - x) + down * (dark - x);
+    }
+
+    template <typename Value>
+    Value clarity (Value x, float up, float down) noexcept
+    {
+        const auto bright = clarityBright.process (x);
+        const auto dark = clarityDark.process (x);
+        return x + up * (bright - x) + down * (dark - x);
+    }
+};
+
+/** Runs the tone stage over a block; load (i) and store (i, value) read and write a sample of
+    every channel at once. The filters are taken by value and handed back, so that they stay in
+    registers. */
+template <typename Value, typename Filters, typename Load, typename Store>
+Filters runToneStage (Filters f, const HalQuorvelAudioProcessor::BlockSettings& block, Load&& load, Store&& store)
+{
+    using TonePosition = HalQuorvelAudioProcessor::BlockSettings::TonePosition;
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto t = block.tone.valueAt (i);
+        const auto up = juce::jlimit (0.0f, 1.0f, t / 12.0f);
+        const auto down = juce::jlimit (0.0f, 1.0f, -t / 12.0f);
+        const Value x = load (i);
+
+        switch (block.tonePosition)
+        {
+            case TonePosition::tilt:
+                store (i, f.tilt (x, up, down));
+                break;
+
+            case TonePosition::clarity:
+                store (i, f.clarity (x, up, down));
+                break;
+
+            case TonePosition::crossfade:
+            {
+                const auto k = block.clarityWeight.valueAt (i);
+                const auto tilt = f.tilt (x, up, down);
+                const auto clarity = f.clarity (x, up, down);
+                store (i, (1.0f - k) * tilt + k * clarity);
+                break;
+            }
+        }
+    }
+
+    return f;
+}
+} // namespace
+
 void HalQuorvelAudioProcessor::processToneStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    struct ToneFilters
-    {
-        IirFilter::Section brightLow, brightHigh, darkLow, darkHigh, clarityBright, clarityDark;
-    };
-
     const auto banks = [this] (size_t c)
     {
         return std::array<IirFilter*, 6>{&tiltBrightLowShelf[c], &tiltBrightHighShelf[c], &tiltDarkLowShelf[c],
                                          &tiltDarkHighShelf[c],  &clarityBrightShelf[c],  &clarityDarkShelf[c]};
     };
-    const auto sections = [] (ToneFilters& f)
-    {
-        return std::array<IirFilter::Section*, 6>{&f.brightLow, &f.brightHigh,    &f.darkLow,
-                                                  &f.darkHigh,  &f.clarityBright, &f.clarityDark};
-    };
-
-    ToneFilters filters[2];
-
-    for (size_t c = 0; c < (size_t) block.numChannels; ++c)
-        for (size_t k = 0; k < 6; ++k)
-            *sections (filters[c])[k] = banks (c)[k]->section();
-
-    // Each character runs both its bright and its dark chain whatever the tilt's sign, so the
-    // filter states stay warm when the tilt crosses zero.
-    auto tiltValue = [] (ToneFilters& f, float x, float up, float down)
-    {
-        const auto bright = f.brightHigh.process (f.brightLow.process (x));
-        const auto dark = f.darkHigh.process (f.darkLow.process (x));
-        return x + up * (bright - x) + down * (dark - x);
-    };
-
-    auto clarityValue = [] (ToneFilters& f, float x, float up, float down)
-    {
-        const auto bright = f.clarityBright.process (x);
-        const auto dark = f.clarityDark.process (x);
-        return x + up * (bright - x) + down * (dark - x);
-    };
 
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    forEachSampleAndChannel (block.numChannels, block.numSamples,
-                             [&] (int c, int i)
-                             {
-                                 auto& f = filters[c];
-                                 const auto t = block.tone.valueAt (i);
-                                 const auto up = juce::jlimit (0.0f, 1.0f, t / 12.0f);
-                                 const auto down = juce::jlimit (0.0f, 1.0f, -t / 12.0f);
-                                 const auto x = channels[c][i];
+    if (block.numChannels == 2)
+    {
+        ToneFilters<IirSectionPair> pairs;
+        const std::array<IirSectionPair*, 6> sections{&pairs.brightLow, &pairs.brightHigh,    &pairs.darkLow,
+                                                      &pairs.darkHigh,  &pairs.clarityBright, &pairs.clarityDark};
 
-                                 switch (block.tonePosition)
-                                 {
-                                     case BlockSettings::TonePosition::tilt:
-                                         channels[c][i] = tiltValue (f, x, up, down);
-                                         break;
-
-                                     case BlockSettings::TonePosition::clarity:
-                                         channels[c][i] = clarityValue (f, x, up, down);
-                                         break;
-
-                                     case BlockSettings::TonePosition::crossfade:
-                                     {
-                                         const auto k = block.clarityWeight.valueAt (i);
-                                         const auto tilt = tiltValue (f, x, up, down);
-                                         const auto clarity = clarityValue (f, x, up, down);
-                                         channels[c][i] = (1.0f - k) * tilt + k * clarity;
-                                         break;
-                                     }
-                                 }
-                             });
-
-    for (size_t c = 0; c < (size_t) block.numChannels; ++c)
         for (size_t k = 0; k < 6; ++k)
-            banks (c)[k]->storeSection (*sections (filters[c])[k]);
+            *sections[k] = IirSectionPair::of (banks (0)[k]->section(), banks (1)[k]->section());
+
+        pairs = runToneStage<FloatPair> (
+            pairs, block, [channels] (int i) { return FloatPair (channels[0][i], channels[1][i]); },
+            [channels] (int i, FloatPair y)
+            {
+                channels[0][i] = y.first();
+                channels[1][i] = y.second();
+            });
+
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t k = 0; k < 6; ++k)
+                banks (c)[k]->storeSection (sections[k]->lane ((int) c));
+    }
+    else
+    {
+        ToneFilters<IirFilter::Section> filters;
+        const std::array<IirFilter::Section*, 6> sections{&filters.brightLow,     &filters.brightHigh,
+                                                          &filters.darkLow,       &filters.darkHigh,
+                                                          &filters.clarityBright, &filters.clarityDark};
+
+        for (size_t k = 0; k < 6; ++k)
+            *sections[k] = banks (0)[k]->section();
+
+        filters = runToneStage<float> (
+            filters, block, [channels] (int i) { return channels[0][i]; },
+            [channels] (int i, float y) { channels[0][i] = y; });
+
+        for (size_t k = 0; k < 6; ++k)
+            banks (0)[k]->storeSection (*sections[k]);
+    }
 }

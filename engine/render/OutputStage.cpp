@@ -1,7 +1,9 @@
 // The output side of each channel: output gain with the mode trim, the V3 texture stage and the
 // output high-pass and low-pass.
 
+#include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterPair.h"
 
 void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -11,52 +13,50 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
                                 block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
 
-    const auto run = [&] (auto&& input)
-    {
-        if (numChannels == 2)
-            filters.run<2> (channels, block.numSamples, input);
-        else
-            filters.run<1> (channels, block.numSamples, input);
-    };
-
-    const auto outputGainAt = [&] (float x, int i)
+    const auto outputGainAt = [&] (auto x, int i)
     { return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i); };
 
     if (block.depthInOutputStage)
     {
         // Depth shelf and saturation trim, the TAPE crosstalk and the output gain and trim, in
-        // the filters' loop: the two recursions overlap. Both channels are worked out when the
-        // first asks for its sample.
-        IirFilter::Section shelves[2];
-
-        for (int c = 0; c < numChannels; ++c)
-            shelves[c] = depthShelf[(size_t) c].section();
-
-        auto right = 0.0f;
-
-        run (
-            [&] (int c, int i)
+        // the filters' loop: the recursions overlap.
+        if (numChannels == 2)
+        {
+            struct DepthTrimAndGain
             {
-                if (c == 1)
-                    return right;
+                IirSectionPair shelves;
+                const BlockSettings& block;
+                float* const* channels;
 
-                const auto trim = block.satTrim.valueAt (i);
-                auto left = shelves[0].process (channels[0][i]) * trim;
-
-                if (numChannels == 2)
+                FloatPair operator() (int i) noexcept
                 {
-                    const auto r = shelves[1].process (channels[1][i]) * trim;
+                    const auto trim = block.satTrim.valueAt (i);
+                    const auto x = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim;
                     const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
-                    const auto l = left;
-                    left = l + t * r;
-                    right = outputGainAt (r + t * l, i);
+                    // Each channel takes t times the other: l + t r and r + t l.
+                    const auto mixed = x + t * x.swapped();
+                    return mixed * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
                 }
+            };
 
-                return outputGainAt (left, i);
-            });
+            const auto after =
+                filters.run<2> (channels, block.numSamples,
+                                DepthTrimAndGain{IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section()),
+                                                 block, channels});
 
-        for (int c = 0; c < numChannels; ++c)
-            depthShelf[(size_t) c].storeSection (shelves[c]);
+            for (int c = 0; c < 2; ++c)
+                depthShelf[(size_t) c].storeSection (after.shelves.lane (c));
+        }
+        else
+        {
+            auto shelf = depthShelf[0].section();
+
+            filters.run<1> (channels, block.numSamples,
+                            [&] (int i)
+                            { return outputGainAt (shelf.process (channels[0][i]) * block.satTrim.valueAt (i), i); });
+
+            depthShelf[0].storeSection (shelf);
+        }
 
         return;
     }
@@ -65,14 +65,28 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     {
         auto* samples = channels[c];
 
-        for (int i = 0; i < block.numSamples; ++i)
-            samples[i] = outputGainAt (samples[i], i);
+        if (!block.outputTrim.isRamp && !block.outputGain.isRamp)
+        {
+            const auto trim = block.outputTrim.value, gain = block.outputGain.value;
+
+            for (int i = 0; i < block.numSamples; ++i)
+                samples[i] = samples[i] * trim * gain;
+        }
+        else
+        {
+            for (int i = 0; i < block.numSamples; ++i)
+                samples[i] = outputGainAt (samples[i], i);
+        }
 
         if (block.textureOn)
             processTextureStage (samples, c, block);
     }
 
-    run ([channels] (int c, int i) { return channels[c][i]; });
+    if (numChannels == 2)
+        filters.run<2> (channels, block.numSamples,
+                        [channels] (int i) { return FloatPair (channels[0][i], channels[1][i]); });
+    else
+        filters.run<1> (channels, block.numSamples, [channels] (int i) { return channels[0][i]; });
 }
 
 void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel, const BlockSettings& block)
@@ -84,9 +98,26 @@ void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel,
     const auto step = (juce::uint32) (131 * channel + 733);
     const auto blend = 0.014f * block.textureAmount;
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto noise = readTextureNoise (phase, step, channel);
-        samples[i] = textureCurve (samples[i], 1.01f + 0.006f * noise, 0.0018f * noise, blend);
-    }
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      auto* x = samples + start;
+                      float drives[chunkLength], atBias[chunkLength], atSample[chunkLength];
+
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto noise = readTextureNoise (phase, step, channel);
+                          const auto drive = 1.01f + 0.006f * noise;
+                          const auto bias = 0.0018f * noise;
+                          drives[k] = drive;
+                          atBias[k] = drive * bias;
+                          atSample[k] = (x[k] + bias) * drive;
+                      }
+
+                      VectorTanh::process (atBias, atBias, length);
+                      VectorTanh::process (atSample, atSample, length);
+
+                      for (int k = 0; k < length; ++k)
+                          x[k] = textureCurveFrom (x[k], atBias[k], atSample[k], drives[k], blend);
+                  });
 }

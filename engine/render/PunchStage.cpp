@@ -7,35 +7,35 @@
 void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    IirFilter::Section peaks[2];
-
-    for (int c = 0; c < block.numChannels; ++c)
-        peaks[c] = punchPeak[(size_t) c].section();
+    ChannelSections peaks (punchPeak, block.numChannels);
+    float curve[chunkLength];
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               { channels[c][start + k] = peaks[c].process (channels[c][start + k]); });
+                      float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
+                      peaks.process (pieces, pieces, length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
+                          auto* pk = channels[c] + start;
+
+                          for (int k = 0; k < length; ++k)
+                              curve[k] =
+                                  softCubicTanhArgument (pk[k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
+
+                          VectorTanh::process (curve, curve, length);
+
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
 
                               if (block.punchMix.valueAt (i) > 1.0e-5f)
                               {
-                                  const auto pk = channels[c][i];
                                   const auto g = block.punchDrive.valueAt (i);
-                                  const auto y = softCubicTanhCurve (pk, 3.0f * g + 1.0f);
-                                  channels[c][i] = y * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk;
+                                  pk[k] = curve[k] * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk[k];
                               }
                           }
                       }
                   });
-
-    for (int c = 0; c < block.numChannels; ++c)
-        punchPeak[(size_t) c].storeSection (peaks[c]);
 }

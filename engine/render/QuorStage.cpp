@@ -2,6 +2,7 @@
 // The dry share keeps the unclamped signal.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 namespace
 {
@@ -12,12 +13,23 @@ void HalQuorvelAudioProcessor::processQuorStage (float* samples, int channel, co
 {
     juce::ignoreUnused (channel);
 
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto x = samples[i];
-        const auto m = block.quorMix.valueAt (i);
-        const auto g = block.quorDrive.valueAt (i);
-        const auto y = quarticTanhCurve ((6.0f * g + 1.0f) * juce::jlimit (-1.0f, 1.0f, x));
-        samples[i] = y * quorMakeUpGain * block.quorMakeUp.valueAt (i) * m + (1.0f - m) * x;
-    }
+    forEachChunk (block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      auto* x = samples + start;
+                      float curve[chunkLength];
+
+                      for (int k = 0; k < length; ++k)
+                          curve[k] = quarticTanhArgument ((6.0f * block.quorDrive.valueAt (start + k) + 1.0f) *
+                                                          juce::jlimit (-1.0f, 1.0f, x[k]));
+
+                      VectorTanh::process (curve, curve, length);
+
+                      for (int k = 0; k < length; ++k)
+                      {
+                          const auto i = start + k;
+                          const auto m = block.quorMix.valueAt (i);
+                          x[k] = curve[k] * quorMakeUpGain * block.quorMakeUp.valueAt (i) * m + (1.0f - m) * x[k];
+                      }
+                  });
 }

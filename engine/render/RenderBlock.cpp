@@ -20,8 +20,7 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
     processInputStage (buffer, block);
 
     if (block.fetRuns)
-        for (int c = 0; c < block.numChannels; ++c)
-            processFetStage (buffer.getWritePointer (c), c, block);
+        processFetStage (buffer, block);
 
     if (block.tubeRuns)
         processTubeStage (buffer, block);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <limits>
 
 /** The TAPE stage's level detector for one block: one envelope over the mean of the channels,
     giving the gain reduction in dB on every sample. Taken from the processor's state before the
@@ -10,6 +12,13 @@
 
     It runs on every sample of every block, whether or not the stage is in, so that it is settled
     when the stage comes in.
+
+    The reduction is a function of the envelope alone (and of the amount at that sample), and the
+    envelope needs the previous sample's reduction only on release, and there only to choose the
+    release pole: the fast one up to 1 dB, the slow one from 6 dB, a blend in between. So the
+    envelope runs as a recursion of its own (follow()), which takes the level's logarithm only
+    where the envelope lies between those two levels; reductionAt() gives the reduction of any
+    envelope value, outside the recursion, wherever it is needed.
 */
 struct TapeDetector
 {
@@ -19,18 +28,28 @@ struct TapeDetector
     HalQuorvelAudioProcessor& processor;
     const SmoothedBlock& amount;
     IirFilter::Section highPass;
-    float envelope, reductionDb;
-    /** While the amount stands still, an envelope below the threshold's level (by a margin far
-        wider than the rounding of the level in dB) gives no reduction, so its level is not
-        needed. */
-    float quietBelow;
+    float envelope;
+    /** The reduction at the block's last sample so far; before the first sample, the previous
+        block's. */
+    float reductionDb;
+    const float attackPole, fastReleasePole, slowReleasePole;
+    /** The release pole from a reduction of 6 dB on, by the blend's own steps. */
+    const float slowestReleasePole;
+    /** While the amount stands still: an envelope below quietBelow gives no reduction, one below
+        oneDbBelow at most 1 dB, one above sixDbAbove at least 6 dB. Each lies beyond its level by
+        a margin far wider than the rounding of the level in dB. While the amount ramps they
+        decide nothing. */
+    const float quietBelow, oneDbBelow, sixDbAbove;
 
     TapeDetector (HalQuorvelAudioProcessor& p, const SmoothedBlock& tapeMix) :
         processor (p), amount (tapeMix), highPass (p.tapeDetectorHighPass.section()), envelope (p.tapeDetectorEnvelope),
-        reductionDb (p.tapeGainReductionDb),
-        quietBelow (tapeMix.isRamp
-                        ? 0.0f
-                        : (float) (std::pow (10.0, (double) (-12.0f - 28.0f * tapeMix.value) / 20.0) * (1.0 - 1.0e-5)))
+        reductionDb (p.tapeGainReductionDb), attackPole (p.tapeDetectorAttackPole),
+        fastReleasePole (p.tapeDetectorFastReleasePole), slowReleasePole (p.tapeDetectorSlowReleasePole),
+        slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, 6.0f)),
+        quietBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 0.0, 1.0 - 1.0e-5)),
+        oneDbBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 1.0, 1.0 - 1.0e-5)),
+        sixDbAbove (tapeMix.isRamp ? std::numeric_limits<float>::infinity()
+                                   : levelOf (tapeMix.value, 6.0, 1.0 + 1.0e-5))
     {
     }
 
@@ -41,47 +60,79 @@ struct TapeDetector
         processor.tapeGainReductionDb = reductionDb;
     }
 
-    /** One sample of the mean of the channels; returns the reduction in dB. */
-    float step (float sum, int i) noexcept
-    {
-        const auto y = std::abs (highPass.process (sum));
+    /** The high-passed magnitude of one sample of the mean of the channels, the envelope's
+        input. */
+    float highPassed (float sum) noexcept { return std::abs (highPass.process (sum)); }
 
+    /** Moves the envelope by sample i's high-passed magnitude y. */
+    void follow (float y, int i) noexcept
+    {
         if (y > envelope)
         {
-            envelope = (1.0f - processor.tapeDetectorAttackPole) * y + processor.tapeDetectorAttackPole * envelope;
+            envelope = (1.0f - attackPole) * y + attackPole * envelope;
         }
         else
         {
-            // The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6
-            // dB. Up to 1 dB it is the fast one exactly; testing for that first keeps the level's
-            // logarithm off the envelope's sample-to-sample path while the reduction is small.
-            const auto fast = processor.tapeDetectorFastReleasePole;
-            auto r = fast;
-
-            if (reductionDb > 1.0f)
-            {
-                const auto t = juce::jlimit (0.0f, 1.0f, (reductionDb - 1.0f) / 5.0f);
-                r = fast + (3.0f - 2.0f * t) * t * t * (processor.tapeDetectorSlowReleasePole - fast);
-            }
-
+            const auto r = i == 0 ? releasePoleAfter (fastReleasePole, slowReleasePole, reductionDb)
+                                  : releasePoleAfterEnvelope (envelope, i - 1);
             envelope = (1.0f - r) * y + r * envelope;
         }
+    }
 
-        if (envelope < quietBelow)
-        {
-            reductionDb = 0.0f;
-            return reductionDb;
-        }
-
-        const auto level = envelope > 0.0f ? juce::jmax (floorDb, 20.0f * std::log10 (envelope)) : floorDb;
-        const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
-        reductionDb = level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
+    /** One sample of the mean of the channels; returns the reduction in dB. */
+    float step (float sum, int i) noexcept
+    {
+        follow (highPassed (sum), i);
+        reductionDb = reductionAt (envelope, i);
         return reductionDb;
+    }
+
+    /** The reduction in dB that envelope value e gives at sample i. */
+    float reductionAt (float e, int i) const noexcept
+    {
+        if (e < quietBelow)
+            return 0.0f;
+
+        const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (e)) : floorDb;
+        const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
+        return level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
     }
 
     /** The mean of the channels at sample i, the detector's input. */
     static float meanOf (float* const* channels, int numChannels, int i) noexcept
     {
         return numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
+    }
+
+private:
+    /** The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB. */
+    static float releasePoleAfter (float fast, float slow, float reduction) noexcept
+    {
+        if (!(reduction > 1.0f))
+            return fast;
+
+        const auto t = juce::jlimit (0.0f, 1.0f, (reduction - 1.0f) / 5.0f);
+        return fast + (3.0f - 2.0f * t) * t * t * (slow - fast);
+    }
+
+    /** The release pole after sample i's envelope e, with the level's logarithm only where the
+        envelope lies between the 1 dB and the 6 dB levels. */
+    float releasePoleAfterEnvelope (float e, int i) const noexcept
+    {
+        if (e < oneDbBelow)
+            return fastReleasePole;
+
+        if (e > sixDbAbove)
+            return slowestReleasePole;
+
+        return releasePoleAfter (fastReleasePole, slowReleasePole, reductionAt (e, i));
+    }
+
+    /** The envelope at which a constant amount's reduction reaches reductionDb (0 dB at the
+        threshold, 0.75 dB per dB above it), moved by the factor margin. */
+    static float levelOf (float amountValue, double reductionDb, double margin) noexcept
+    {
+        const auto threshold = -12.0f - 28.0f * amountValue;
+        return (float) (std::pow (10.0, ((double) threshold + reductionDb / 0.75) / 20.0) * margin);
     }
 };

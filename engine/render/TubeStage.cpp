@@ -7,32 +7,30 @@
 void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    IirFilter::Section peaks[2];
+    ChannelSections peaks (tubePeak, block.numChannels);
     float peaked[2][chunkLength];
-
-    for (int c = 0; c < block.numChannels; ++c)
-        peaks[c] = tubePeak[(size_t) c].section();
+    float* const peakedChannels[2] = {peaked[0], peaked[1]};
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               { peaked[c][k] = peaks[c].process (channels[c][start + k]); });
+                      const float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
+                      peaks.process (pieces, peakedChannels, length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
+                          for (int k = 0; k < length; ++k)
+                              peaked[c][k] = driveTanhArgument (peaked[c][k], block.tubeDrive.valueAt (start + k));
+
+                          VectorTanh::process (peaked[c], peaked[c], length);
+
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
                               const auto x = channels[c][i];
                               const auto g = block.tubeDrive.valueAt (i);
-                              const auto y = driveTanh (peaked[c][k], g);
-                              channels[c][i] = y * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                              channels[c][i] = peaked[c][k] * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
                           }
                       }
                   });
-
-    for (int c = 0; c < block.numChannels; ++c)
-        tubePeak[(size_t) c].storeSection (peaks[c]);
 }

@@ -7,14 +7,10 @@
 void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    IirFilter::Section highPeaks[2], lowPeaks[2];
-    float shaped[2][chunkLength];
-
-    for (int c = 0; c < block.numChannels; ++c)
-    {
-        highPeaks[c] = warmthHighPeak[(size_t) c].section();
-        lowPeaks[c] = warmthLowPeak[(size_t) c].section();
-    }
+    ChannelSections highPeaks (warmthHighPeak, block.numChannels), lowPeaks (warmthLowPeak, block.numChannels);
+    float shaped[2][chunkLength], lifted[2][chunkLength], curve[chunkLength];
+    float* const shapedChannels[2] = {shaped[0], shaped[1]};
+    float* const liftedChannels[2] = {lifted[0], lifted[1]};
 
     const auto amountAt = [&] (int i)
     { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
@@ -23,12 +19,16 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                   [&] (int start, int length)
                   {
                       // The dip, then the curve, then the lift, each over the whole piece.
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               { shaped[c][k] = highPeaks[c].process (channels[c][start + k]); });
+                      const float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
+                      highPeaks.process (pieces, shapedChannels, length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
+                          for (int k = 0; k < length; ++k)
+                              curve[k] = cubicTanhArgument (shaped[c][k], 6.0f * amountAt (start + k) + 1.0f);
+
+                          VectorTanh::process (curve, curve, length);
+
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
@@ -37,8 +37,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
 
                               if (a > 1.0e-5f)
                               {
-                                  const auto y = cubicTanhCurve (hp, 6.0f * a + 1.0f);
-                                  shaped[c][k] = y * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
+                                  shaped[c][k] = curve[k] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
                               }
                               else
                               {
@@ -49,20 +48,11 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                           }
                       }
 
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               {
-                                                   const auto i = start + k;
-                                                   const auto lifted = lowPeaks[c].process (shaped[c][k]);
+                      lowPeaks.process (shapedChannels, liftedChannels, length);
 
-                                                   if (amountAt (i) > 1.0e-5f)
-                                                       channels[c][i] = lifted;
-                                               });
+                      for (int c = 0; c < block.numChannels; ++c)
+                          for (int k = 0; k < length; ++k)
+                              if (amountAt (start + k) > 1.0e-5f)
+                                  channels[c][start + k] = lifted[c][k];
                   });
-
-    for (int c = 0; c < block.numChannels; ++c)
-    {
-        warmthHighPeak[(size_t) c].storeSection (highPeaks[c]);
-        warmthLowPeak[(size_t) c].storeSection (lowPeaks[c]);
-    }
 }

@@ -1,4 +1,5 @@
 #include "engine/dsp/FilterBanks.h"
+#include "engine/dsp/IirSectionPair.h"
 
 #include <gtest/gtest.h>
 
@@ -133,17 +134,24 @@ TEST (FilterBanks, IirFiltersMatchJuceBitForBit)
 
     for (const auto& set : sets)
     {
-        juce::dsp::IIR::Filter<float> reference (set);
+        juce::dsp::IIR::Filter<float> reference (set), otherReference (set);
         IirFilter perSample (set), bySection (set);
         auto section = bySection.section();
+        // Two channels in the lanes of one pair section, the second fed another signal.
+        auto pair = IirSectionPair::of (IirFilter (set).section(), IirFilter (set).section());
         juce::Random random (3);
 
         for (int i = 0; i < 4000; ++i)
         {
             const auto x = (random.nextFloat() * 2.0f - 1.0f) * (i < 2000 ? 1.0f : 1.0e-3f);
+            const auto other = i % 3 == 0 ? -0.0f : random.nextFloat() - 0.5f;
             const auto expected = reference.processSample (x);
             ASSERT_EQ (perSample.processSample (x), expected) << i;
             ASSERT_EQ (section.process (x), expected) << i;
+
+            const auto lanes = pair.process (FloatPair (x, other));
+            ASSERT_EQ (lanes.first(), expected) << i;
+            ASSERT_EQ (lanes.second(), otherReference.processSample (other)) << i;
 
             // A section handed back and taken again carries on where it stopped.
             if (i % 512 == 511)
@@ -155,19 +163,39 @@ TEST (FilterBanks, IirFiltersMatchJuceBitForBit)
     }
 }
 
+namespace
+{
+/** JUCE's state-variable filter and ours side by side, both stereo at 48 kHz, of one type. */
+struct CutFilterTwins
+{
+    juce::dsp::StateVariableTPTFilter<float> reference;
+    CutFilter filter;
+
+    explicit CutFilterTwins (juce::dsp::StateVariableTPTFilterType type)
+    {
+        reference.prepare ({48000.0, 512, 2});
+        filter.prepare ({48000.0, 512, 2});
+        reference.setType (type);
+        filter.setType (type);
+    }
+
+    void set (float corner, float q)
+    {
+        reference.setCutoffFrequency (corner);
+        reference.setResonance (q);
+        filter.setCutoffFrequency (corner);
+        filter.setResonance (q);
+    }
+};
+} // namespace
+
 TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
 
     for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
     {
-        juce::dsp::StateVariableTPTFilter<float> reference;
-        CutFilter filter;
-
-        reference.prepare ({48000.0, 512, 2});
-        filter.prepare ({48000.0, 512, 2});
-        reference.setType (type);
-        filter.setType (type);
+        CutFilterTwins twins (type);
         juce::Random random (5);
 
         for (int i = 0; i < 6000; ++i)
@@ -175,17 +203,52 @@ TEST (FilterBanks, CutFiltersMatchJuceBitForBit)
             if (i % 1000 == 0)
             {
                 const auto corner = 20.0f + random.nextFloat() * 18000.0f;
-                const auto q = 0.5f + random.nextFloat() * 1.5f;
-                reference.setCutoffFrequency (corner);
-                reference.setResonance (q);
-                filter.setCutoffFrequency (corner);
-                filter.setResonance (q);
+                twins.set (corner, 0.5f + random.nextFloat() * 1.5f);
             }
 
             const auto channel = i % 2;
             const auto x = random.nextFloat() * 2.0f - 1.0f;
-            const auto expected = reference.processSample (channel, x);
-            ASSERT_EQ (filter.processSample (channel, x), expected) << i;
+            const auto expected = twins.reference.processSample (channel, x);
+            ASSERT_EQ (twins.filter.processSample (channel, x), expected) << i;
         }
+    }
+}
+
+// The settled loops run both channels' cut filters in the lanes of one pair section, with the
+// output chosen when the loop is compiled; each lane must give its channel's output to the last
+// bit, and the states handed back must carry on where the lanes stopped.
+TEST (FilterBanks, CutFilterPairLanesMatchJuceBitForBit)
+{
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    for (const auto type : {Type::highpass, Type::lowpass, Type::bandpass})
+    {
+        CutFilterTwins twins (type);
+        twins.set (140.0f, 1.3f);
+        auto pair = CutFilter::pairOf (twins.filter.section (0), twins.filter.section (1));
+        auto fixedPair = pair;
+        juce::Random random (7);
+
+        for (int i = 0; i < 3000; ++i)
+        {
+            const FloatPair x (random.nextFloat() * 2.0f - 1.0f, i % 5 == 0 ? -0.0f : random.nextFloat() * 0.1f);
+            const auto lanes = pair.process (x);
+            const auto fixedLanes = type == Type::highpass  ? fixedPair.processAs<Type::highpass> (x)
+                                    : type == Type::lowpass ? fixedPair.processAs<Type::lowpass> (x)
+                                                            : fixedPair.processAs<Type::bandpass> (x);
+            const auto expected0 = twins.reference.processSample (0, x.first());
+            const auto expected1 = twins.reference.processSample (1, x.second());
+            ASSERT_EQ (lanes.first(), expected0) << i;
+            ASSERT_EQ (lanes.second(), expected1) << i;
+            ASSERT_EQ (fixedLanes.first(), expected0) << i;
+            ASSERT_EQ (fixedLanes.second(), expected1) << i;
+        }
+
+        for (int c = 0; c < 2; ++c)
+            twins.filter.storeSection (c, CutFilter::lane (pair, c == 1));
+
+        for (int i = 0; i < 64; ++i)
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ (twins.filter.processSample (c, 0.25f), twins.reference.processSample (c, 0.25f)) << i;
     }
 }

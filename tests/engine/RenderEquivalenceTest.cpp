@@ -1,12 +1,7 @@
 // The renderer against stored reference renders: every setting the rendering benchmark measures,
 // and a session in which every knob, the mode switches, the filters, the texture stage and the
 // bypass move while it plays. The references were rendered by the engine before its speed-ups,
-// so any change of the sound shows here.
-//
-// Where only the precision of a math function (the faster tanh of WARMTH and the texture stage)
-// has changed, the output may differ by rounding; the filters that reach down near DC (WARMTH's
-// low peak, the depth shelf, TAPE's colour chain) magnify that rounding, so those settings get a
-// wider bound. Everything else must match to the last bit.
+// so any change of the sound shows here: every sample must match to the last bit.
 //
 // The references hold every eighth sample of each channel as little-endian 32-bit floats, the
 // channels interleaved. Run the test program with QUORVEL_WRITE_RENDER_REFERENCE set to a folder
@@ -30,31 +25,6 @@ namespace
 constexpr int blockSize = 512;
 constexpr int numBlocks = 48;
 constexpr int decimation = 8;
-
-struct Case
-{
-    std::string name;
-    /** Largest difference allowed from the reference; 0 means bit for bit. */
-    float tolerance;
-};
-
-/** The bound for a setting: bit for bit, unless WARMTH or the texture stage runs (their tanh is
-    a faster one); WARMTH's 35 Hz lift and TAPE's colour chain magnify that rounding. */
-float toleranceFor (const RenderSettings::Setting& setting)
-{
-    auto tolerance = setting.texture ? 1.0e-5f : 0.0f;
-    auto tape = false;
-
-    for (const auto& [id, value] : setting.values)
-    {
-        if (juce::String (id) == ID::neveMix && value > 0.0f)
-            tolerance = juce::jmax (tolerance, 1.0e-3f);
-
-        tape = tape || (juce::String (id) == ID::tapeMix && value > 0.0f);
-    }
-
-    return tape && tolerance > 0.0f ? 2.0e-3f : tolerance;
-}
 
 juce::AudioBuffer<float> input()
 {
@@ -207,10 +177,10 @@ std::vector<float> decimated (const juce::AudioBuffer<float>& buffer)
     return samples;
 }
 
-void checkAgainstReference (const Case& test, const juce::AudioBuffer<float>& rendered)
+void checkAgainstReference (const juce::String& name, const juce::AudioBuffer<float>& rendered)
 {
     const auto samples = decimated (rendered);
-    const auto fileName = test.name + ".f32";
+    const auto fileName = name + ".f32";
 
     if (const auto* outFolder = std::getenv ("QUORVEL_WRITE_RENDER_REFERENCE"))
     {
@@ -228,11 +198,15 @@ void checkAgainstReference (const Case& test, const juce::AudioBuffer<float>& re
     std::memcpy (reference.data(), stored.getData(), stored.getSize());
 
     auto largest = 0.0f;
-    size_t where = 0;
+    size_t where = 0, differing = 0;
 
     for (size_t i = 0; i < samples.size(); ++i)
     {
-        ASSERT_TRUE (std::isfinite (samples[i])) << test.name << " sample " << i;
+        ASSERT_TRUE (std::isfinite (samples[i])) << name << " sample " << i;
+
+        if (std::memcmp (&samples[i], &reference[i], sizeof (float)) != 0)
+            ++differing;
+
         const auto difference = std::abs (samples[i] - reference[i]);
 
         if (difference > largest)
@@ -242,10 +216,8 @@ void checkAgainstReference (const Case& test, const juce::AudioBuffer<float>& re
         }
     }
 
-    std::cout << "[ render    ] " << test.name << ": largest difference " << largest << " (bound " << test.tolerance
-              << ")" << std::endl;
-    EXPECT_LE (largest, test.tolerance) << test.name << " at decimated sample " << where << ": " << samples[where]
-                                        << " instead of " << reference[where];
+    EXPECT_EQ (differing, 0u) << name << ": largest difference " << largest << " at decimated sample " << where << ": "
+                              << samples[where] << " instead of " << reference[where];
 }
 } // namespace
 
@@ -254,19 +226,19 @@ TEST (RenderEquivalence, EveryBenchmarkSettingRendersAsTheReference)
     for (const auto& setting : RenderSettings::all())
     {
         SCOPED_TRACE (setting.name);
-        checkAgainstReference ({setting.name, toleranceFor (setting)}, renderSetting (setting));
+        checkAgainstReference (setting.name, renderSetting (setting));
     }
 }
 
 TEST (RenderEquivalence, MovingAutomationRendersAsTheReference)
 {
-    checkAgainstReference ({"Automation", 2.0e-3f}, renderAutomation (RenderHarness::Builder::afterEachBlock));
+    checkAgainstReference ("Automation", renderAutomation (RenderHarness::Builder::afterEachBlock));
 }
 
 // A host's offline bounce, with the builder on its own thread, renders the same.
 TEST (RenderEquivalence, MovingAutomationRendersAsTheReferenceOffline)
 {
-    checkAgainstReference ({"Automation", 2.0e-3f}, renderAutomation (RenderHarness::Builder::backgroundOffline));
+    checkAgainstReference ("Automation", renderAutomation (RenderHarness::Builder::backgroundOffline));
 }
 
 // The references are only worth something if they are not silence and not the dry input.

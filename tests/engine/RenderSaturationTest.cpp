@@ -114,10 +114,8 @@ TEST (RenderSaturation, WarmthInCleanModeWorksAtSeventyPercent)
         expectedLowest = juce::jmin (expectedLowest, y);
     }
 
-    // The bound covers the 35 Hz lift, which the static curve leaves out, and the rounding of the
-    // stage's tanh, which that near-DC lift magnifies.
-    EXPECT_NEAR (*std::max_element (samples + 12000, samples + 24000) / expectedHighest, 1.0f, 0.0125f);
-    EXPECT_NEAR (*std::min_element (samples + 12000, samples + 24000) / expectedLowest, 1.0f, 0.0125f);
+    EXPECT_NEAR (*std::max_element (samples + 12000, samples + 24000) / expectedHighest, 1.0f, 0.01f);
+    EXPECT_NEAR (*std::min_element (samples + 12000, samples + 24000) / expectedLowest, 1.0f, 0.01f);
 }
 
 // TAPE at 100 %: the detector's threshold is -40 dB; 10 dB above it the reduction is 7.5 dB, of
