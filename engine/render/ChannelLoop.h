@@ -3,6 +3,14 @@
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/IirSectionPair.h"
 
+/** Asks GCC and Clang to inline a block loop's lambda into its loop (after the parameter list);
+    other compilers decide for themselves. */
+#if defined(__GNUC__) || defined(__clang__)
+#define QUORVEL_ALWAYS_INLINE __attribute__ ((always_inline))
+#else
+#define QUORVEL_ALWAYS_INLINE
+#endif
+
 /** Calls body (c, i) for every sample i of a block and, for each sample, every channel c (one or
     two). With the channel count fixed at compile time the channels' filter recursions run side
     by side, which hides most of their latency; the channels never exchange anything, so the

@@ -186,7 +186,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     const auto releasePole = FloatPair (tapeEnvelopeReleasePole);
 
     // A: the envelope at sample k of a piece starting at start.
-    const auto followAt = [&](int start, int k) __attribute__ ((always_inline))
+    const auto followAt = [&] (int start, int k) QUORVEL_ALWAYS_INLINE
     {
         const auto i = start + k;
         detector.follow (detector.highPassed (TapeDetector::meanOf (channels, numChannels, i)), i);
@@ -271,10 +271,8 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     }
 
     // C: the pre-emphasis at sample k of a piece.
-    const auto emphasiseAt = [&](int piece, int k) __attribute__ ((always_inline))
-    {
-        chain.preEmphasis.process (FloatPair::load (pres[piece % 3] + 2 * k)).store (emphasised[piece % 2] + 2 * k);
-    };
+    const auto emphasiseAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
+    { chain.preEmphasis.process (FloatPair::load (pres[piece % 3] + 2 * k)).store (emphasised[piece % 2] + 2 * k); };
 
     // D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
     // they are, negative ones by 0.8) and its tanh.
@@ -299,7 +297,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     // chain at sample k of a piece. The chain runs in two loops, each short enough for several
     // samples' filter steps to be under way at once.
     float halfColoured[2 * chunkLength], lowpassAmounts[2 * chunkLength], cutoffs[2 * chunkLength];
-    const auto colourAt = [&](int piece, int k) __attribute__ ((always_inline))
+    const auto colourAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
     {
         const auto& v = valuesAt (piece, k);
         const auto p = FloatPair::load (emphasised[piece % 2] + 2 * k);
@@ -340,7 +338,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
     };
 
     // E, second part: the rest of the colour chain and the level-dependent low-pass.
-    const auto finishAt = [&](int piece, int k) __attribute__ ((always_inline))
+    const auto finishAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
     {
         const auto i = piece * chunkLength + k;
         const auto& v = valuesAt (piece, k);
