@@ -3,6 +3,8 @@
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/IirSectionPair.h"
 
+#include <array>
+
 /** Asks GCC and Clang to inline a block loop's lambda into its loop (after the parameter list);
     other compilers decide for themselves. */
 #if defined(__GNUC__) || defined(__clang__)
@@ -35,9 +37,9 @@ inline void forEachSampleAndChannel (int numChannels, int numSamples, Body&& bod
 }
 
 /** Splits a block into pieces of at most chunkLength samples for stages that run a filter
-    recursion and a C library call per sample: the recursion runs over a piece in a loop of its
-    own, where its state stays in registers, and the calls follow in a second loop, where they
-    interrupt no recursion. fn (start, length) is called for each piece in order. */
+    recursion and a waveshaper per sample: the recursion runs over a piece in a loop of its own,
+    where its state stays in registers, and the shaper's tanh values of the whole piece are taken
+    together after it. fn (start, length) is called for each piece in order. */
 constexpr int chunkLength = 64;
 
 template <typename Fn>
@@ -45,6 +47,12 @@ inline void forEachChunk (int numSamples, Fn&& fn)
 {
     for (int start = 0; start < numSamples; start += chunkLength)
         fn (start, numSamples - start < chunkLength ? numSamples - start : chunkLength);
+}
+
+/** The block's channel pointers moved on to sample start; with one channel both name it. */
+inline std::array<float*, 2> channelsFrom (float* const* channels, int numChannels, int start) noexcept
+{
+    return {channels[0] + start, channels[numChannels - 1] + start};
 }
 
 /** The IIR filters of a bank, one per channel, taken out for a block loop and handed back when

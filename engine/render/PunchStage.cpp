@@ -13,8 +13,8 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
-                      peaks.process (pieces, pieces, length);
+                      const auto pieces = channelsFrom (channels, block.numChannels, start);
+                      peaks.process (pieces.data(), pieces.data(), length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {

@@ -14,8 +14,7 @@ void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffe
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      const float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
-                      peaks.process (pieces, peakedChannels, length);
+                      peaks.process (channelsFrom (channels, block.numChannels, start).data(), peakedChannels, length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {

@@ -19,8 +19,8 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                   [&] (int start, int length)
                   {
                       // The dip, then the curve, then the lift, each over the whole piece.
-                      const float* const pieces[2] = {channels[0] + start, channels[block.numChannels - 1] + start};
-                      highPeaks.process (pieces, shapedChannels, length);
+                      highPeaks.process (channelsFrom (channels, block.numChannels, start).data(), shapedChannels,
+                                         length);
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {
