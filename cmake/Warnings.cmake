@@ -2,7 +2,7 @@
 set (QUORVEL_WARNING_FLAGS
      -Wall -Wextra -Wpedantic -Werror
      -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
-     -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2
+     -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wundef
      -Wno-missing-field-initializers)
 
 # The fuzz build uses clang, whose warnings differ from the compiler that gates our sources.

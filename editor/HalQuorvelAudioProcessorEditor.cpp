@@ -378,3 +378,8 @@ bool HalQuorvelAudioProcessorEditor::isSwitchOn (const juce::String& parameterID
 }
 
 int HalQuorvelAudioProcessorEditor::getActiveSlot() const { return audioProcessor.isStateA.load() ? 0 : 1; }
+
+juce::AudioProcessorEditor* HalQuorvelAudioProcessor::createEditor()
+{
+    return new HalQuorvelAudioProcessorEditor (*this);
+}

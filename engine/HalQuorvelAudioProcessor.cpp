@@ -1,5 +1,4 @@
 #include "engine/HalQuorvelAudioProcessor.h"
-#include "editor/HalQuorvelAudioProcessorEditor.h"
 #include "engine/BlockSplitter.h"
 #include "engine/ParameterLayout.h"
 
@@ -100,11 +99,8 @@ double HalQuorvelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool HalQuorvelAudioProcessor::acceptsMidi() const { return false; }
 bool HalQuorvelAudioProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* HalQuorvelAudioProcessor::createEditor()
-{
-    return new HalQuorvelAudioProcessorEditor (*this);
-}
-
+// createEditor() is defined beside the editor (editor/HalQuorvelAudioProcessorEditor.cpp), so the
+// engine and its tests build without the editor and the widgets.
 bool HalQuorvelAudioProcessor::hasEditor() const { return true; }
 int HalQuorvelAudioProcessor::getNumPrograms() { return 1; }
 int HalQuorvelAudioProcessor::getCurrentProgram() { return 0; }

@@ -428,8 +428,6 @@ public:
     struct BlockSettings;
 
 private:
-    struct AutoGainContext;
-
     bool setUpBlock (juce::AudioBuffer<float>&, BlockSettings&);
     void readParameterSnapshot (BlockSettings&) const;
     void setModeAndOutputTargets (const BlockSettings&);

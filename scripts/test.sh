@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs every test. Tests that open windows run
 # under a virtual X display. Set-up of a fresh machine (Debian packages) happens first.
+# The engine's own test program is then built and run twice more, with the vector extensions off
+# and for x86-64-v3 (FMA-capable), in build folders of their own.
 # Then the built Quorvel.vst3 goes through two host-conformance tools: Steinberg's VST3 validator
 # and pluginval, built from the source archives in ../shared/validators (beside the project folder;
 # QUORVEL_VALIDATORS_DIR names another folder). Without that folder the conformance step is skipped
@@ -17,6 +19,35 @@ cmake --build "$build_dir" --parallel
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+
+#==================================================================================================
+# The engine again with other compiler settings, each in a build folder of its own that compiles
+# only the engine's test program (engine, state code, JUCE modules and the engine tests): without
+# the vector extensions (the plain form other compilers build), and for an FMA-capable processor
+# (x86-64-v3; contraction stays off). The render-equivalence tests hold each to the reference
+# renders of the default build.
+
+# engine_build NAME CMAKE-ARGUMENT...
+engine_build() {
+    local name="$1"
+    shift
+    local dir="$build_dir/engine-$name" start
+    start=$(date +%s)
+    echo "engine build: $name ..."
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+    cmake --build "$dir" --target quorvel_engine_tests --parallel
+    "$dir/tests/quorvel_engine_tests" --gtest_brief=1
+    echo "engine build: $name passed ($(($(date +%s) - start)) s)"
+}
+
+engine_build plain -DQUORVEL_VECTOR_EXTENSIONS=OFF
+
+# The dynamic loader knows which x86-64 levels this processor runs.
+if /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | grep -q 'x86-64-v3 (supported'; then
+    engine_build x86-64-v3 -DCMAKE_C_FLAGS=-march=x86-64-v3 -DCMAKE_CXX_FLAGS=-march=x86-64-v3
+else
+    echo "WARNING: this processor cannot run x86-64-v3 code; skipping the FMA-capable engine build." >&2
+fi
 
 #==================================================================================================
 # Host conformance

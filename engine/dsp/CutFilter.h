@@ -174,5 +174,7 @@ private:
     float cutoffFrequency = 1000.0f;
     float resonance = (float) (1.0 / std::sqrt (2.0));
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
-    std::vector<float> s1{2}, s2{2};
+
+    // Each channel's state; two cleared channels until prepare() gives the spec's count.
+    std::vector<float> s1 = std::vector<float> (2, 0.0f), s2 = std::vector<float> (2, 0.0f);
 };

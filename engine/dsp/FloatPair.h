@@ -1,17 +1,19 @@
 #pragma once
 
+#include "engine/dsp/VectorExtensions.h"
+
 #include <cstring>
 
 /** Two floats worked on together, one lane for each channel of a stereo block loop.
 
     Every operator does the same single float operation on each lane, so a recursion written
     once for FloatPair gives each lane exactly what it gives a plain float, to the last bit. With
-    GCC's or Clang's vector extensions the pair lives in one SIMD register and both channels
-    take one instruction per operation; other compilers get two plain floats.
+    the vector extensions (QUORVEL_VECTOR_EXTENSIONS) the pair lives in one SIMD register and both
+    channels take one instruction per operation; without them it is two plain floats.
 */
 struct FloatPair
 {
-#if defined(__GNUC__) || defined(__clang__)
+#if QUORVEL_VECTOR_EXTENSIONS
     using Lanes = float __attribute__ ((vector_size (8)));
 
     Lanes lanes;

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/FloatPair.h"
+#include "engine/dsp/VectorExtensions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,7 @@
     scalar code it stands for (no fused multiply-adds, no reordering), so each lane's result
     equals the scalar result to the last bit. */
 
-#if defined(__GNUC__) || defined(__clang__)
+#if QUORVEL_VECTOR_EXTENSIONS
 /** x where a > b, else y, lane by lane. */
 inline FloatPair ifGreater (FloatPair a, FloatPair b, FloatPair x, FloatPair y) noexcept
 {

@@ -1,27 +1,13 @@
 #pragma once
 
-#include "engine/dsp/VectorTanh.h"
-
 #include <algorithm>
-#include <cmath>
 
-// The waveshapers of the saturation flavours and the texture stage, in single precision.
+// The bent arguments of the saturation flavours' tanh curves and the texture curve, in single
+// precision.
 //
 // Each curve is a tanh of a bent argument. The stages work out the arguments of a piece of
 // samples first and take all their tanh values in one VectorTanh::process call, which gives the
-// C library's tanh to the last bit several values at a time; the ...Argument functions are
-// those arguments, and the curve functions the same curves one value at a time.
-
-/** The C library's tanh, without the call where its result is known: from 10 on, tanh differs
-    from 1 by less than a tenth of a unit in the last place below 1, so every float tanh
-    within 0.9 units of the exact value returns exactly +-1 there. NaN still goes to the library. */
-inline float libraryTanh (float x) noexcept
-{
-    if (std::abs (x) >= 10.0f)
-        return std::copysign (1.0f, x);
-
-    return std::tanh (x);
-}
+// C library's tanh to the last bit several values at a time.
 
 /** Cubic bend with a slight even (asymmetric) term; drives the WARMTH flavour. */
 inline float cubicTanhArgument (float x, float drive) noexcept
@@ -44,28 +30,8 @@ inline float quarticTanhArgument (float x) noexcept
     return x + 0.2f * x2 - 0.6f * x2 * x + 0.4f * x2 * x2;
 }
 
-/** The negative half driven 20 % less, which adds even harmonics. */
-inline float asymmetricTanhArgument (float x) noexcept
-{
-    // The sign of the signal chooses the argument without a mispredicted branch.
-    const auto scaled = 0.8f * x;
-    return x > 0.0f ? x : scaled;
-}
-
 /** Driven by 10 b + 1 for a drive amount b of 0..1. */
 inline float driveTanhArgument (float x, float driveAmount) noexcept { return (10.0f * driveAmount + 1.0f) * x; }
-
-inline float cubicTanhCurve (float x, float drive) noexcept { return libraryTanh (cubicTanhArgument (x, drive)); }
-inline float softCubicTanhCurve (float x, float drive) noexcept
-{
-    return libraryTanh (softCubicTanhArgument (x, drive));
-}
-inline float quarticTanhCurve (float x) noexcept { return libraryTanh (quarticTanhArgument (x)); }
-inline float asymmetricTanh (float x) noexcept { return libraryTanh (asymmetricTanhArgument (x)); }
-inline float driveTanh (float x, float driveAmount) noexcept
-{
-    return libraryTanh (driveTanhArgument (x, driveAmount));
-}
 
 /** The texture curve from its two tanh values: e = tanh (drive bias), f = tanh ((x + bias) drive).
 
@@ -76,9 +42,4 @@ inline float textureCurveFrom (float x, float e, float f, float drive, float ble
 {
     const auto slope = (1.0f - e * e) * drive;
     return x + ((f - e) / std::max (slope, 0.05f) - x) * blend;
-}
-
-inline float textureCurve (float x, float drive, float bias, float blend) noexcept
-{
-    return textureCurveFrom (x, libraryTanh (drive * bias), libraryTanh ((x + bias) * drive), drive, blend);
 }

@@ -1,16 +1,16 @@
 #include "engine/dsp/VectorTanh.h"
+#include "engine/dsp/VectorExtensions.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-// GCC and Clang give vector types whose lanes take the ordinary operators; on x86 the
+// The vector extensions give vector types whose lanes take the ordinary operators; on x86 the
 // eight- and sixteen-lane forms are picked at run time when the processor has AVX2 or AVX-512.
-#if defined(__GNUC__)
-#define QUORVEL_VECTOR_TANH_LANES 1
-#if defined(__x86_64__) || defined(__i386__)
+#if QUORVEL_VECTOR_EXTENSIONS && (defined(__x86_64__) || defined(__i386__))
 #define QUORVEL_VECTOR_TANH_AVX2 1
-#endif
+#else
+#define QUORVEL_VECTOR_TANH_AVX2 0
 #endif
 
 namespace
@@ -109,7 +109,7 @@ float scalarExpm1 (float x) noexcept
     return scaleByPowerOfTwo ((x - (e + floatFromBits ((std::uint32_t) (0x7f - k) << 23))) + 1.0f, k);
 }
 
-#if QUORVEL_VECTOR_TANH_LANES
+#if QUORVEL_VECTOR_EXTENSIONS
 // The lane functions are always inlined, so returning wide vectors from them involves no
 // calling convention; the compilers warn about the convention all the same.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -295,9 +295,11 @@ void process (const float* in, float* out, int n, int maxLanes) noexcept
         return processEightLanes (in, out, n);
 #endif
 
-#if QUORVEL_VECTOR_TANH_LANES
+#if QUORVEL_VECTOR_EXTENSIONS
     if (maxLanes >= 4)
         return processFourLanes (in, out, n);
+#else
+    static_cast<void> (maxLanes); // one value at a time is the only form
 #endif
 
     for (int i = 0; i < n; ++i)
@@ -308,7 +310,7 @@ int widestLanes() noexcept
 {
 #if QUORVEL_VECTOR_TANH_AVX2
     return processorLanes;
-#elif QUORVEL_VECTOR_TANH_LANES
+#elif QUORVEL_VECTOR_EXTENSIONS
     return 4;
 #else
     return 1;

@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+namespace
+{
 /** The per-block constants of the automatic gain. */
-struct HalQuorvelAudioProcessor::AutoGainContext
+struct AutoGainContext
 {
     bool autoGainOn = false;
     float floor = 1.0e-12f;
@@ -16,8 +18,6 @@ struct HalQuorvelAudioProcessor::AutoGainContext
     float openPower = 0.0f;
 };
 
-namespace
-{
 double parameterSignature (const HalQuorvelAudioProcessor::BlockSettings& block)
 {
     namespace ID = ParameterIds;
@@ -43,8 +43,7 @@ float levelDb (float power) noexcept
 /** One sample of the automatic gain: moves the followers, the gate, the gain and the peak factor
     of s and gives the gain for the sample. The renderer hands it a copy of the state that lives
     in registers for the block. */
-template <typename Context>
-float nextAutoGain (AutoGainState& s, const Context& context, float dry, float wet) noexcept
+float nextAutoGain (AutoGainState& s, const AutoGainContext& context, float dry, float wet) noexcept
 {
     const auto dry2 = dry * dry;
     const auto wet2 = wet * wet;

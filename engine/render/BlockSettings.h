@@ -9,6 +9,7 @@
 #include "engine/dsp/SaturationCurves.h"
 #include "engine/dsp/SmoothedBlock.h"
 #include "engine/dsp/TextureNoise.h"
+#include "engine/dsp/VectorTanh.h"
 
 #include <array>
 

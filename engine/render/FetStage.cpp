@@ -139,16 +139,31 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      // The envelopes first, over the whole piece and the channels side by side ...
-                      forEachSampleAndChannel (block.numChannels, length,
-                                               [&] (int c, int k)
-                                               {
-                                                   const auto level = std::abs (fetHotGain * channels[c][start + k] *
-                                                                                quorterFactorAt (start + k));
-                                                   const auto pole = env[c] < level ? fetAttackPole : fetReleasePole;
-                                                   env[c] = level + (env[c] - level) * pole;
-                                                   envelopes[c][k] = env[c];
-                                               });
+                      // The envelopes first, over the whole piece and the channels side by side
+                      // (two recursions in one loop hide most of each one's latency; they never
+                      // exchange anything) ...
+                      const auto followEnvelope = [&] (int c, int k) QUORVEL_ALWAYS_INLINE
+                      {
+                          const auto level =
+                              std::abs (fetHotGain * channels[c][start + k] * quorterFactorAt (start + k));
+                          const auto pole = env[c] < level ? fetAttackPole : fetReleasePole;
+                          env[c] = level + (env[c] - level) * pole;
+                          envelopes[c][k] = env[c];
+                      };
+
+                      if (block.numChannels == 2)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              followEnvelope (0, k);
+                              followEnvelope (1, k);
+                          }
+                      }
+                      else
+                      {
+                          for (int k = 0; k < length; ++k)
+                              followEnvelope (0, k);
+                      }
 
                       for (int c = 0; c < block.numChannels; ++c)
                       {

@@ -1,6 +1,7 @@
 // The end of the chain: one crossfade against the dry copy that carries both the global mix and
 // the bypass, then the output peak levels for the meter.
 
+#include "engine/dsp/VectorExtensions.h"
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ float peakOf (const float* x, int n) noexcept
     auto peak = 0.0f;
     int i = 0;
 
-#if defined(__GNUC__) || defined(__clang__)
+#if QUORVEL_VECTOR_EXTENSIONS
     using Float4 = float __attribute__ ((vector_size (16)));
     using Int4 = int __attribute__ ((vector_size (16)));
     const Int4 magnitudeBits = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};

@@ -122,6 +122,27 @@ TEST (FilterBanks, CutFilterBankIsSizedConfiguredAndCleared)
     }
 }
 
+// Before prepare() a filter has two channels at rest, like a prepared one with a cleared state.
+TEST (FilterBanks, UnpreparedCutFilterStartsAtRestOnTwoChannels)
+{
+    CutFilter unprepared;
+    CutFilter prepared;
+    prepared.prepare ({44100.0, 512, 2});
+
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (unprepared.section (c).s1, 0.0f) << c;
+        EXPECT_EQ (unprepared.section (c).s2, 0.0f) << c;
+    }
+
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto x = i == 0 ? 1.0f : 0.0f;
+            EXPECT_EQ (unprepared.processSample (c, x), prepared.processSample (c, x)) << c << ", " << i;
+        }
+}
+
 // The banks' filters are our own; they must give JUCE's filters' output to the last bit, per
 // sample and through the block loops' sections, for every kind of set the engine designs.
 TEST (FilterBanks, IirFiltersMatchJuceBitForBit)

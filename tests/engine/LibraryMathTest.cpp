@@ -1,9 +1,8 @@
 // The renderer's forms of C library functions against the library, bit for bit: VectorTanh on
 // every 61st float (every float with QUORVEL_EXHAUSTIVE_MATH set), in every lane width and one
-// value at a time; libraryLog10 likewise; and the saturation curves' shortcut of the tanh.
+// value at a time; and libraryLog10 likewise.
 
 #include "engine/dsp/LibraryLog10.h"
-#include "engine/dsp/SaturationCurves.h"
 #include "engine/dsp/VectorTanh.h"
 
 #include <gtest/gtest.h>
@@ -29,25 +28,6 @@ float floatFromBits (std::uint32_t bits)
 float libraryTanhOf (float x) { return std::tanh (x); }
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
-
-/** Every step-th float from the smallest denormal up to the given magnitude, with both signs. */
-std::vector<float> floatsUpTo (float largest, std::uint32_t step)
-{
-    std::vector<float> values;
-
-    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += step)
-    {
-        const auto x = floatFromBits (bits);
-
-        if (x > largest)
-            break;
-
-        values.push_back (x);
-        values.push_back (-x);
-    }
-
-    return values;
-}
 
 /** The number of floats, among every step-th bit pattern from first on, for which the given
     form differs from the library's function (NaN must give NaN). */
@@ -140,18 +120,6 @@ TEST (VectorTanh, KeepsSignsEdgesAndWorksInPlace)
     float nan = std::nanf ("");
     VectorTanh::process (&nan, &nan, 1);
     EXPECT_TRUE (std::isnan (nan));
-}
-
-// The scalar curves skip the library call from 10 on; the library gives exactly +-1 there.
-TEST (VectorTanh, LibraryTanhIsTheLibrarysTanh)
-{
-    for (const auto x : floatsUpTo (std::numeric_limits<float>::infinity(), 4099))
-        ASSERT_TRUE (sameBits (libraryTanh (x), std::tanh (x))) << x;
-
-    const auto infinity = std::numeric_limits<float>::infinity();
-    EXPECT_EQ (libraryTanh (infinity), 1.0f);
-    EXPECT_EQ (libraryTanh (-infinity), -1.0f);
-    EXPECT_TRUE (std::isnan (libraryTanh (std::nanf (""))));
 }
 
 TEST (LibraryLog10, EqualsTheLibrarysLog10)

@@ -1,4 +1,4 @@
-#include "engine/dsp/SaturationCurves.h"
+#include "SaturationCurveModels.h"
 #include "engine/dsp/TextureNoise.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +31,12 @@ TEST (SaturationCurves, MatchTheirShapes)
          }},
         {"quarticTanh", [] (float x) { return quarticTanhCurve (x); },
          [] (double x) { return std::tanh (x + 0.2 * x * x - 0.6 * x * x * x + 0.4 * x * x * x * x); }},
-        {"asymmetricTanh", [] (float x) { return asymmetricTanh (x); },
-         [] (double x) { return x > 0.0 ? std::tanh (x) : std::tanh (0.8 * x); }},
-        {"driveTanh", [] (float x) { return driveTanh (x, 0.3f); }, [] (double x) { return std::tanh (4.0 * x); }},
+        {"driveTanh", [] (float x) { return driveTanhCurve (x, 0.3f); }, [] (double x) { return std::tanh (4.0 * x); }},
     };
 
     for (const auto& c : cases)
         for (const auto x : {-1.5f, -1.0f, -0.3f, -0.01f, 0.0f, 0.01f, 0.3f, 1.0f, 1.5f})
             EXPECT_NEAR (c.curve (x), c.reference ((double) x), 2.0e-6) << c.name << " at " << x;
-}
-
-TEST (SaturationCurves, AsymmetricTanhDrivesTheNegativeHalfLess)
-{
-    EXPECT_FLOAT_EQ (asymmetricTanh (1.0f), std::tanh (1.0f));
-    EXPECT_FLOAT_EQ (asymmetricTanh (-1.0f), std::tanh (-0.8f));
-    EXPECT_EQ (asymmetricTanh (0.0f), 0.0f);
 }
 
 TEST (TextureCurve, IsTransparentWithoutBlendAndSlopeNormalised)
