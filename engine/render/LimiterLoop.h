@@ -28,14 +28,15 @@ inline bool withinThreshold (const float* x, int n) noexcept
     out without running it. With a gain of 1 and every sample within the threshold, the target is
     1 and the gain moves to (1 - r) * 1 + r * 1; for a release pole r in [0.5, 1], 1 - r is exact,
     so the sum is exactly 1 again. The clip then leaves x * 1 = x as it is, y - x is +0, and with
-    a weight w in [0, 1] the sample becomes x + (+0) * w = x + 0 (which turns -0 into +0). */
+    a weight w from +0 to 1 the sample becomes x + (+0) * w = x + 0 (which turns -0 into +0). */
 inline bool leavesBlockAsItIs (float* const* channels, int numChannels, const float* gains, int n,
                                const SmoothedBlock& weight, const SmoothedBlock& release) noexcept
 {
     if (weight.isRamp || release.isRamp)
         return false;
 
-    if (!(weight.value >= 0.0f && weight.value <= 1.0f && release.value >= 0.5f && release.value <= 1.0f))
+    // A weight of -0 would keep a sample of -0 as it is: x + (+0) * (-0) = -0 + -0.
+    if (!(!std::signbit (weight.value) && weight.value <= 1.0f && release.value >= 0.5f && release.value <= 1.0f))
         return false;
 
     for (int c = 0; c < numChannels; ++c)

@@ -103,6 +103,8 @@ TEST (LimiterShortcut, LoopRunsJustOutsideTheShortcutsConditions)
     EXPECT_TRUE (outside (quiet, unity, 1.0f, std::nextafter (1.0f, 2.0f))) << "release above 1";
     EXPECT_TRUE (outside (quiet, unity, std::nextafter (1.0f, 2.0f), 0.9f)) << "weight above 1";
     EXPECT_TRUE (outside (quiet, unity, std::nextafter (0.0f, -1.0f), 0.9f)) << "weight below 0";
+    // x + (+0) * (-0) keeps a sample of -0 as -0, where the shortcut's x + 0 would make it +0.
+    EXPECT_TRUE (outside (quiet, unity, -0.0f, 0.9f)) << "weight -0";
 
     for (const auto loud : {std::nextafter (LimiterLoop::limiterThreshold, 1.0f), -1.5f,
                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
