@@ -65,26 +65,6 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value, drift);
 
     TapeDetector detector (*this, block.tapeMix);
-    auto reductionDb = tapeGainReductionDb;
-
-    auto stepDetector = [&] (int i)
-    { reductionDb = detector.step (TapeDetector::meanOf (channels, numChannels, i), i); };
-
-    // Half of the reduction is made up again, at most 2 d dB.
-    auto detectorGain = [&]
-    {
-        // No reduction is a gain of exactly 1 (both table entries are 1).
-        if (reductionDb == 0.0f)
-            return 1.0f;
-
-        return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f));
-    };
-
-    auto compress = [&] (float x, float gain, float modeAmount, float e)
-    {
-        const auto gx = gain * x;
-        return x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
-    };
 
     auto modeAmountAt = [&] (int i)
     {
@@ -118,11 +98,13 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
                 for (int i = start; i < start + length; ++i)
                 {
-                    stepDetector (i);
+                    const auto gain = TapeDetector::gainFor (
+                        detector.step (TapeDetector::meanOf (channels, numChannels, i), i), maxMakeUpDb);
 
                     for (int ch = 0; ch < numChannels; ++ch)
                         if (!(std::abs (channels[ch][i]) < 1.0e12f))
-                            channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
+                            channels[ch][i] =
+                                TapeDetector::compress (channels[ch][i], gain, modeAmountAt (i), 0.0f, cubicAmount);
                 }
             });
 
@@ -219,23 +201,14 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         {
             const auto i = start + k;
             const auto next = k + 1 < length ? i + 1 : i;
-            const auto r = FloatPair::load (reductions + k);
-
-            // Half of the reduction is made up again, at most 2 d dB; no reduction is a gain of
-            // exactly 1 (both table entries are 1).
-            const auto half = r / 2.0f;
-            const auto makeUpDb = FloatPair (maxMakeUpDb);
-            const auto gain =
-                ifEqual (r, FloatPair (0.0f), FloatPair (1.0f),
-                         decibelsToGain (-r) * decibelsToGain (ifGreater (makeUpDb, half, half, makeUpDb)));
+            const auto gain = TapeDetector::gainFor (FloatPair::load (reductions + k), maxMakeUpDb);
             const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
             const auto modeAmount = FloatPair (modeAmountAt (i), modeAmountAt (next));
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
                 const auto x = FloatPair (channels[ch][i], channels[ch][next]);
-                const auto gx = gain * x;
-                const auto pre = x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
+                const auto pre = TapeDetector::compress (x, gain, modeAmount, e, cubicAmount);
 
                 if (block.tapeRuns)
                 {
@@ -252,8 +225,7 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
             }
         }
 
-        reductionDb = reductions[length - 1];
-        detector.reductionDb = reductionDb;
+        detector.reductionDb = reductions[length - 1];
     };
 
     if (!block.tapeRuns)
