@@ -8,6 +8,7 @@
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
+#include "engine/render/DepthTrimAndCrosstalk.h"
 #include "engine/render/TapeDetector.h"
 
 #include <cmath>
@@ -395,10 +396,8 @@ void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buf
 
     for (int i = 0; i < block.numSamples; ++i)
     {
-        const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
-        const auto l = left[i];
-        const auto r = right[i];
-        left[i] = l + t * r;
-        right[i] = r + t * l;
+        const auto mixed = DepthTrimAndCrosstalk::withCrosstalk (FloatPair (left[i], right[i]), block, i);
+        left[i] = mixed.first();
+        right[i] = mixed.second();
     }
 }
