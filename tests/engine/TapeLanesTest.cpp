@@ -99,15 +99,34 @@ TEST (TapeLanes, SectionRunsEachLaneAsTheScalarSection)
     EXPECT_TRUE (sameBits (stored.s0, right.s0) && sameBits (stored.s1, right.s1));
 }
 
+namespace
+{
+/** A TAPE detector for a constant amount: as the stage makes it, or, given a length, a plain one
+    that takes none of its shortcuts (the amount as a ramp that stands still for that many
+    samples, so every level is worked out in full). */
+struct DetectorFor
+{
+    std::vector<float> amounts;
+    SmoothedBlock tapeMix;
+    TapeDetector detector;
+
+    DetectorFor (HalQuorvelAudioProcessor& processor, float amount, int plainLength = 0) :
+        amounts ((size_t) plainLength, amount), tapeMix{plainLength > 0 ? amounts.data() : nullptr, amount,
+                                                        plainLength > 0},
+        detector (processor, tapeMix)
+    {
+    }
+};
+} // namespace
+
 TEST (TapeLanes, DetectorShortcutsHoldAcrossTheirLevels)
 {
     HalQuorvelAudioProcessor processor;
 
     for (const auto amount : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
     {
-        SmoothedBlock tapeMix;
-        tapeMix.value = amount;
-        const TapeDetector detector (processor, tapeMix);
+        const DetectorFor withShortcuts (processor, amount);
+        const auto& detector = withShortcuts.detector;
 
         // The shortcut levels lie within a hundredth of a dB of the true ones.
         EXPECT_GT (detector.reductionAt (detector.oneDbBelow * 1.002f, 0), 1.0f) << amount;
@@ -131,23 +150,6 @@ TEST (TapeLanes, DetectorShortcutsHoldAcrossTheirLevels)
     }
 }
 
-namespace
-{
-/** A detector for a constant amount that takes none of its shortcuts: the amount given as a ramp
-    that stands still, so every level is worked out in full. */
-struct PlainDetector
-{
-    std::vector<float> amounts;
-    SmoothedBlock ramp;
-    TapeDetector detector;
-
-    PlainDetector (HalQuorvelAudioProcessor& processor, float amount, int length) :
-        amounts ((size_t) length, amount), ramp{amounts.data(), 0.0f, true}, detector (processor, ramp)
-    {
-    }
-};
-} // namespace
-
 // Below quietBelow the detector answers 0 dB without taking the level's logarithm: exactly what
 // the full reduction gives there.
 TEST (TapeLanes, DetectorIsQuietBelowItsZeroDecibelLevelAsTheFullForm)
@@ -156,10 +158,8 @@ TEST (TapeLanes, DetectorIsQuietBelowItsZeroDecibelLevelAsTheFullForm)
 
     for (const auto amount : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
     {
-        SmoothedBlock tapeMix;
-        tapeMix.value = amount;
-        const TapeDetector detector (processor, tapeMix);
-        const PlainDetector plain (processor, amount, 1);
+        const DetectorFor withShortcuts (processor, amount), plain (processor, amount, 1);
+        const auto& detector = withShortcuts.detector;
 
         ASSERT_GT (detector.quietBelow, 0.0f);
         // The level lies within a hundredth of a dB below the first envelope that is reduced.
@@ -197,10 +197,8 @@ TEST (TapeLanes, DetectorWithShortcutsFollowsAsTheFullForm)
         processor.tapeGainReductionDb = 0.0f;
         processor.tapeDetectorHighPass.reset();
 
-        SmoothedBlock tapeMix;
-        tapeMix.value = amount;
-        TapeDetector detector (processor, tapeMix);
-        PlainDetector plain (processor, amount, length);
+        DetectorFor withShortcuts (processor, amount), plain (processor, amount, length);
+        auto& detector = withShortcuts.detector;
         ASSERT_EQ (plain.detector.quietBelow, 0.0f);
         auto largest = 0.0f;
 
