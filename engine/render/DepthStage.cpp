@@ -42,7 +42,7 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
         for (int i = 0; i < block.numSamples; ++i)
         {
             const auto y = DepthTrimAndCrosstalk::shelvedAndTrimmed (
-                shelves, FloatPair (channels[0][i], channels[1][i]), block, i);
+                shelves, FloatPair (channels[0][i], channels[1][i]), block.satTrim.valueAt (i));
             channels[0][i] = y.first();
             channels[1][i] = y.second();
         }
@@ -55,7 +55,8 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
         auto shelf = depthShelf[0].section();
 
         for (int i = 0; i < block.numSamples; ++i)
-            channels[0][i] = DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block, i);
+            channels[0][i] =
+                DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i));
 
         depthShelf[0].storeSection (shelf);
     }

@@ -10,12 +10,12 @@ namespace DepthTrimAndCrosstalk
 {
 using Block = HalQuorvelAudioProcessor::BlockSettings;
 
-/** Sample i (a float, or both channels in a FloatPair) through the depth shelf (an IIR section, or
-    a pair of them), times the saturation trim. */
+/** A sample (a float, or both channels in a FloatPair) through the depth shelf (an IIR section, or
+    a pair of them), times the saturation trim at that sample. */
 template <typename Section, typename Value>
-Value shelvedAndTrimmed (Section& shelf, Value x, const Block& block, int i) noexcept
+Value shelvedAndTrimmed (Section& shelf, Value x, float trim) noexcept
 {
-    return shelf.process (x) * block.satTrim.valueAt (i);
+    return shelf.process (x) * trim;
 }
 
 /** Both channels at sample i with the TAPE crosstalk: each takes t times the other, l + t r and

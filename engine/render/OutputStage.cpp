@@ -32,7 +32,8 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
                 FloatPair operator() (int i) noexcept
                 {
                     using namespace DepthTrimAndCrosstalk;
-                    const auto x = shelvedAndTrimmed (shelves, FloatPair (channels[0][i], channels[1][i]), block, i);
+                    const auto trim = block.satTrim.valueAt (i);
+                    const auto x = shelvedAndTrimmed (shelves, FloatPair (channels[0][i], channels[1][i]), trim);
                     return withCrosstalk (x, block, i) * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
                 }
             };
@@ -49,11 +50,13 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
         {
             auto shelf = depthShelf[0].section();
 
-            filters.run<1> (channels, block.numSamples,
-                            [&] (int i) {
-                                return outputGainAt (
-                                    DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block, i), i);
-                            });
+            filters.run<1> (
+                channels, block.numSamples,
+                [&] (int i)
+                {
+                    return outputGainAt (
+                        DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i)), i);
+                });
 
             depthShelf[0].storeSection (shelf);
         }
