@@ -466,10 +466,11 @@ private:
     void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
     void publishAutoGainDebugValues();
     void processLimiter (juce::AudioBuffer<float>&, const BlockSettings&);
-    void applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Returns whether every output sample is finite. */
+    bool applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
     /** At the end of a block: resets the renderer's state when the block's output or a
         follower is not finite, and silences a block whose output is not. */
-    void restartIfNotFinite (juce::AudioBuffer<float>&, const BlockSettings&);
+    void restartIfNotFinite (juce::AudioBuffer<float>&, const BlockSettings&, bool outputIsFinite);
 
     /** What each of the scratch buffers holds. */
     enum ScratchIndex

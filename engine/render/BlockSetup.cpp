@@ -87,9 +87,7 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     // that no filter's memory keeps it.
     for (int c = 0; c < block.numChannels; ++c)
     {
-        dryBuffer.copyFrom (c, 0, buffer, c, 0, n);
-
-        if (FiniteSamples::containsNonFinite (dryBuffer.getReadPointer (c), n))
+        if (FiniteSamples::copyFindingNonFinite (buffer.getReadPointer (c), dryBuffer.getWritePointer (c), n))
         {
             FiniteSamples::replaceNonFiniteWithSilence (buffer.getWritePointer (c), n);
             FiniteSamples::replaceNonFiniteWithSilence (dryBuffer.getWritePointer (c), n);

@@ -5,7 +5,6 @@
 // into an earlier one, this is the same as running the stages one sample at a time, and it keeps
 // each stage's loop tight. Stages with filters run the channels side by side (see ChannelLoop.h).
 
-#include "engine/dsp/FiniteSamples.h"
 #include "engine/render/BlockSettings.h"
 
 void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
@@ -55,23 +54,18 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     processAutoGain (buffer, block);
     processLimiter (buffer, block);
-    applyGlobalMixAndMeter (buffer, block);
-    restartIfNotFinite (buffer, block);
+    const auto outputIsFinite = applyGlobalMixAndMeter (buffer, block);
+    restartIfNotFinite (buffer, block, outputIsFinite);
 }
 
-void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buffer, const BlockSettings& block,
+                                                   bool outputIsFinite)
 {
     // The input is finite, but input loud enough can still overflow a stage, and a NaN or an
     // infinity in a filter's memory or a follower would stay there for good. In the filters it
     // shows in the output sooner or later; the automatic gain's followers are looked at
     // themselves, since the gain it then holds is finite. Either way the renderer starts again
     // from the state preparation leaves, and a block that came out non-finite is silenced.
-    auto outputIsFinite = true;
-
-    for (int c = 0; c < block.numChannels; ++c)
-        outputIsFinite =
-            outputIsFinite && !FiniteSamples::containsNonFinite (buffer.getReadPointer (c), block.numSamples);
-
     if (outputIsFinite && autoGainState.isFinite())
         return;
 
