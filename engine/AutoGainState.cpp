@@ -1,8 +1,11 @@
 #include "engine/AutoGainState.h"
 #include "engine/dsp/ControlFunctions.h"
 #include "engine/dsp/Decibels.h"
+#include "engine/dsp/FiniteSamples.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <iterator>
 
 void AutoGainState::reset (double sampleRate, float inputGainDb, bool autoGainOn) noexcept
 {
@@ -37,4 +40,10 @@ void AutoGainState::reset (double sampleRate, float inputGainDb, bool autoGainOn
     closeLevel = juce::Decibels::decibelsToGain (-78.0f);
     minGain = decibelsToGain (-24.0f);
     maxGain = decibelsToGain (24.0f);
+}
+
+bool AutoGainState::isFinite() const noexcept
+{
+    const float values[] = {gain, targetGain, gateSmoothed, dryPower, wetPower, dryPeak, wetPeak, peakFactor};
+    return !FiniteSamples::containsNonFinite (values, (int) std::size (values));
 }

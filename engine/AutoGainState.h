@@ -16,6 +16,10 @@ struct AutoGainState
         parameter values, so the first block sees no change. */
     void reset (double sampleRate, float inputGainDb, bool autoGainOn) noexcept;
 
+    /** Whether the gains and followers are all finite. Input large enough overflows the power
+        followers, and a NaN there would never leave by itself. */
+    bool isFinite() const noexcept;
+
     float gain = 1.0f;
     float targetGain = 1.0f;
     bool gateOpen = false;

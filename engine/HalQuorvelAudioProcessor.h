@@ -373,6 +373,11 @@ private:
     void prepareFetAndLimiterState (int numChannels);
     void prepareSmoothers();
 
+    /** Puts every filter memory, follower, gain, hold and smoother of the renderer back as
+        preparation leaves them, for the current parameters; the coefficient sets and the sizes
+        stay. Neither allocates nor waits, so the audio thread may call it. */
+    void resetRenderState() noexcept;
+
     //==============================================================================
     // A/B slots (state/)
     //==============================================================================
@@ -459,7 +464,11 @@ private:
     void processAutoGain (juce::AudioBuffer<float>&, const BlockSettings&);
     void publishAutoGainDebugValues();
     void processLimiter (juce::AudioBuffer<float>&, const BlockSettings&);
-    void applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Returns whether every output sample is finite. */
+    bool applyGlobalMixAndMeter (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** At the end of a block: resets the renderer's state when the block's output or a
+        follower is not finite, and silences a block whose output is not. */
+    void restartIfNotFinite (juce::AudioBuffer<float>&, const BlockSettings&, bool outputIsFinite);
 
     /** What each of the scratch buffers holds. */
     enum ScratchIndex

@@ -5,6 +5,8 @@
 #include "engine/dsp/ControlFunctions.h"
 #include "engine/dsp/Decibels.h"
 
+#include <algorithm>
+
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -60,14 +62,7 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     assignInitialCoefficients();
     prepareTapeState (numChannels);
     prepareFetAndLimiterState (numChannels);
-    prepareSmoothers();
-
-    // The renderer redesigns the depth shelf in the first block after this, whatever the gain.
-    lastDepthGain = notANumber;
-    lastDepthSampleRate = 0.0;
-
-    autoGainState.reset (currentSampleRate, readRawParameter (ID::inputGainIndex),
-                         readRawParameter (ID::autoGainOnIndex) > 0.5f);
+    resetRenderState();
     autoGainBuffer.resize ((size_t) maxBlockSize);
 
     const auto tape = readRawParameter (ID::tapeMixIndex) / 100.0f;
@@ -175,20 +170,16 @@ void HalQuorvelAudioProcessor::prepareTapeState (int numChannels)
     }
 
     tapeTableScale = 3200.0f;
-    tapeSatEnvelope.assign ((size_t) numChannels, 0.0f);
-    tapeLowpassState.assign ((size_t) numChannels, 0.0f);
+    tapeSatEnvelope.resize ((size_t) numChannels);
+    tapeLowpassState.resize ((size_t) numChannels);
 
     tapeEnvelopeAttackPole = timeConstantCoefficient (0.5, fs);
     tapeEnvelopeReleasePole = timeConstantCoefficient (10.0, fs);
     driftPole = timeConstantCoefficient (1000.0, fs);
-    driftWalk = 0.0f;
-    driftSmoothed = 0.0f;
 
     tapeDetectorAttackPole = timeConstantCoefficient (4.0, fs);
     tapeDetectorFastReleasePole = timeConstantCoefficient (50.0, fs);
     tapeDetectorSlowReleasePole = timeConstantCoefficient (200.0, fs);
-    tapeDetectorEnvelope = 0.0f;
-    tapeGainReductionDb = 0.0f;
 
     tapeDetectorHighPass.reset();
     tapeDetectorHighPass.coefficients = Coefficients::makeHighPass (fs, designFrequency (90.0f, fs), 0.707f);
@@ -200,26 +191,68 @@ void HalQuorvelAudioProcessor::prepareFetAndLimiterState (int numChannels)
     const auto fs = currentSampleRate;
     const auto channels = (size_t) numChannels;
 
-    fetEnvelope.assign (channels, 0.0f);
+    fetEnvelope.resize (channels);
     fetCleanAttackPole = timeConstantCoefficient (1.0, fs);
     fetCleanReleasePole = timeConstantCoefficient (35.0, fs);
     fetCleanSlowReleasePole = std::pow (fetCleanReleasePole, 0.71428573f);
     fetCleanGainIncrement = timeConstantIncrement (2.0, fs);
     fetAttackPole = timeConstantCoefficient (0.1, fs);
     fetReleasePole = fetCleanReleasePole;
-    fetSmoothedGain.assign (channels, 1.0f);
-    fetPreviousGain.assign (channels, 1.0f);
-    fetTargetGain.assign (channels, 1.0f);
-    fetGainCountdown.assign (channels, 0);
+    fetSmoothedGain.resize (channels);
+    fetPreviousGain.resize (channels);
+    fetTargetGain.resize (channels);
+    fetGainCountdown.resize (channels);
 
     prepareFilterBank (fetDcBlocker, numChannels);
     assignInitialSet (fetDcBlocker, Coefficients::makeHighPass (fs, designFrequency (15.0f, fs), 0.707f));
 
-    limiterGain.assign (channels, 1.0f);
+    limiterGain.resize (channels);
+}
+
+void HalQuorvelAudioProcessor::resetRenderState() noexcept
+{
+    for (auto* bank : {&inputHighPass, &inputLowPass, &outputHighPass, &outputLowPass})
+        for (auto& filter : *bank)
+            filter.reset();
+
+    for (auto* bank : {&tiltBrightLowShelf, &tiltBrightHighShelf, &tiltDarkLowShelf, &tiltDarkHighShelf,
+                       &clarityBrightShelf, &clarityDarkShelf,    &depthShelf,       &tapePreEmphasis,
+                       &tapeDeEmphasis,     &tapeHighPass,        &tapeShelf4k,      &tapeShelf10k,
+                       &tapeMidPeak,        &tapeLowPeak,         &tapeHeadBump,     &punchPeak,
+                       &tubePeak,           &warmthHighPeak,      &warmthLowPeak,    &fetDcBlocker})
+        for (auto& filter : *bank)
+            filter.reset();
+
+    tapeDetectorHighPass.reset();
+
+    // TAPE
+    std::fill (tapeSatEnvelope.begin(), tapeSatEnvelope.end(), 0.0f);
+    std::fill (tapeLowpassState.begin(), tapeLowpassState.end(), 0.0f);
+    driftWalk = 0.0f;
+    driftSmoothed = 0.0f;
+    tapeDetectorEnvelope = 0.0f;
+    tapeGainReductionDb = 0.0f;
+
+    // FET and limiter
+    std::fill (fetEnvelope.begin(), fetEnvelope.end(), 0.0f);
+    std::fill (fetSmoothedGain.begin(), fetSmoothedGain.end(), 1.0f);
+    std::fill (fetPreviousGain.begin(), fetPreviousGain.end(), 1.0f);
+    std::fill (fetTargetGain.begin(), fetTargetGain.end(), 1.0f);
+    std::fill (fetGainCountdown.begin(), fetGainCountdown.end(), 0);
+    std::fill (limiterGain.begin(), limiterGain.end(), 1.0f);
 
     const auto toneHold = stageHold.tone;
     stageHold = {};
     stageHold.tone = toneHold;
+
+    prepareSmoothers();
+
+    // The renderer redesigns the depth shelf in the next block, whatever the gain.
+    lastDepthGain = notANumber;
+    lastDepthSampleRate = 0.0;
+
+    autoGainState.reset (currentSampleRate, readRawParameter (ID::inputGainIndex),
+                         readRawParameter (ID::autoGainOnIndex) > 0.5f);
 }
 
 void HalQuorvelAudioProcessor::prepareSmoothers()

@@ -2,6 +2,7 @@
 // targets, the dry copy, the per-block values, the stage holds, the drive and make-up values and
 // the coefficient request.
 
+#include "engine/dsp/FiniteSamples.h"
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
@@ -81,9 +82,17 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     setModeAndOutputTargets (block);
     updateLimiterRelease (block);
 
-    // Dry copy, for the automatic gain and the final crossfade.
+    // Dry copy, for the automatic gain and the final crossfade. A sample that is not a number
+    // or infinite (a fault upstream) is taken as silence, in the dry copy and in the block, so
+    // that no filter's memory keeps it.
     for (int c = 0; c < block.numChannels; ++c)
-        dryBuffer.copyFrom (c, 0, buffer, c, 0, n);
+    {
+        if (FiniteSamples::copyFindingNonFinite (buffer.getReadPointer (c), dryBuffer.getWritePointer (c), n))
+        {
+            FiniteSamples::replaceNonFiniteWithSilence (buffer.getWritePointer (c), n);
+            FiniteSamples::replaceNonFiniteWithSilence (dryBuffer.getWritePointer (c), n);
+        }
+    }
 
     setInputAndStageTargets (block);
     effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));

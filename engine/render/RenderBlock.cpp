@@ -54,5 +54,29 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     processAutoGain (buffer, block);
     processLimiter (buffer, block);
-    applyGlobalMixAndMeter (buffer, block);
+    const auto outputIsFinite = applyGlobalMixAndMeter (buffer, block);
+    restartIfNotFinite (buffer, block, outputIsFinite);
+}
+
+void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buffer, const BlockSettings& block,
+                                                   bool outputIsFinite)
+{
+    // The input is finite, but input loud enough can still overflow a stage, and a NaN or an
+    // infinity in a filter's memory or a follower would stay there for good. In the filters it
+    // shows in the output sooner or later; the automatic gain's followers are looked at
+    // themselves, since the gain it then holds is finite. Either way the renderer starts again
+    // from the state preparation leaves, and a block that came out non-finite is silenced.
+    if (outputIsFinite && autoGainState.isFinite())
+        return;
+
+    if (!outputIsFinite)
+    {
+        for (int c = 0; c < block.numChannels; ++c)
+        {
+            buffer.clear (c, 0, block.numSamples);
+            outputPeakDb[(size_t) c].store (silentLevelDb);
+        }
+    }
+
+    resetRenderState();
 }

@@ -1,10 +1,13 @@
 // Renders the built VST3 as a DAW would, in settings like the factory presets', in stereo and in
-// mono: the output stays finite and carries the signal.
+// mono: the output stays finite and carries the signal, also after a sample that is not a number.
 
 #include "HostedPlugin.h"
 #include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace ID = ParameterIds;
 
@@ -101,5 +104,47 @@ TEST (HostedPlugin, RendersFactoryLikeSettingsInStereoAndMonoToFiniteOutput)
             EXPECT_GT (peak, 0.01f);
             instance->releaseResources();
         }
+    }
+}
+
+TEST (HostedPlugin, OneNaNInputSampleLeavesTheOutputFiniteAndPlaying)
+{
+    // One bad sample from a plug-in upstream, with the bypass on as well as off: the output of
+    // both channels stays finite and carries the signal again.
+    for (const auto* bypass : {"Off", "On"})
+    {
+        SCOPED_TRACE (juce::String ("bypass ") + bypass);
+        auto instance = HostedPlugin::create (48000.0, 512);
+        ASSERT_NE (instance, nullptr);
+        HostedPlugin::setFromText (*instance, ID::tubeMix, "60");
+        HostedPlugin::setFromText (*instance, ID::bypassOn, bypass);
+        instance->prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        auto lastPeak = 0.0f;
+
+        for (int b = 0; b < 40; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (c, i, 0.4f * std::sin (0.02f * (float) (b * 512 + i)));
+
+            if (b == 10)
+                buffer.setSample (0, 200, std::numeric_limits<float>::quiet_NaN());
+
+            instance->processBlock (buffer, midi);
+            lastPeak = 0.0f;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << b << " channel " << c;
+                    lastPeak = juce::jmax (lastPeak, std::abs (buffer.getSample (c, i)));
+                }
+        }
+
+        EXPECT_GT (lastPeak, 0.1f);
+        instance->releaseResources();
     }
 }

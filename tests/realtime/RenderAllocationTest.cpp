@@ -1,7 +1,8 @@
 // After its first block the renderer makes no heap allocation, frees nothing and waits for no
 // lock on the rendering thread, with every stage running, knobs moving all the time, host
 // automation turning the slot clean and modified, and a re-preparation for another sample rate
-// and block size.
+// and block size; nor when a block brings samples that are not finite, or so large that the render
+// overflows and starts again.
 
 #include "CountingAllocator.h"
 #include "CountingLocks.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace ID = ParameterIds;
@@ -279,5 +282,91 @@ TEST (RenderAllocation, NoAllocationFreeOrLockAfterTheFirstBlockWhileKnobsMoveHo
         // 90 blocks turned the slot modified and 90 turned it clean again; the editor hears of it.
         EXPECT_EQ (session.totals.slotFlips, 180);
         EXPECT_GT (changeMessages.messages.load(), 0);
+    }
+}
+
+TEST (RenderAllocation, NoAllocationFreeOrLockWhenTheInputOrTheRenderIsNotFinite)
+{
+    for (const auto numChannels : {2, 1})
+    {
+        SCOPED_TRACE (numChannels);
+        HalQuorvelAudioProcessor processor;
+        const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+        startWithEverythingOn (processor);
+        // CLEAN leaves loud input as loud as it comes, so the huge block overflows the stages.
+        setPlain (processor, ID::cleanMode, 2.0f);
+
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (numChannels, 512);
+        juce::MidiBuffer midi;
+        long position = 0;
+
+        const auto renderBlock = [&] (float badValue, int badLength)
+        {
+            for (int c = 0; c < numChannels; ++c)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (c, i, 0.5f * std::sin (0.021f * (float) (position + i)));
+
+            for (int i = 0; i < badLength; ++i)
+                buffer.setSample (0, 100 + i, (i % 2 == 0 ? 1.0f : -1.0f) * badValue);
+
+            position += 512;
+            processor.processBlock (buffer, midi);
+        };
+
+        for (int b = 0; b < 50; ++b)
+            renderBlock (0.0f, 0);
+
+        const auto inf = std::numeric_limits<float>::infinity();
+        long allocations = 0, frees = 0, locks = 0;
+        auto silencedBlocks = 0, nonFiniteSamples = 0;
+
+        for (int b = 0; b < 120; ++b)
+        {
+            const auto phase = b % 30;
+            {
+                CountingAllocator::Scope scope;
+                CountingLocks::Scope lockScope;
+
+                if (phase == 5)
+                    renderBlock (std::numeric_limits<float>::quiet_NaN(), 1);
+                else if (phase == 10)
+                    renderBlock (inf, 3);
+                else if (phase == 15)
+                    renderBlock (FLT_MAX, 400); // overflows: the renderer starts again
+                else
+                    renderBlock (0.0f, 0);
+
+                allocations += scope.count();
+                frees += scope.frees();
+                locks += lockScope.count();
+            }
+
+            auto silent = true;
+
+            for (int c = 0; c < numChannels; ++c)
+                for (int i = 0; i < 512; ++i)
+                {
+                    nonFiniteSamples += std::isfinite (buffer.getSample (c, i)) ? 0 : 1;
+                    silent = silent && buffer.getSample (c, i) == 0.0f;
+                }
+
+            silencedBlocks += silent ? 1 : 0;
+
+            if (b % 20 == 0)
+                juce::Thread::sleep (1); // lets the coefficient builder deliver new sets
+        }
+
+        EXPECT_EQ (nonFiniteSamples, 0);
+        EXPECT_EQ (silencedBlocks, 4); // each overflowing block, and only those
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (frees, 0);
+        EXPECT_EQ (locks, 0);
     }
 }
