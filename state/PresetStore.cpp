@@ -216,9 +216,8 @@ void PresetStore::loadPresetFile (const juce::File& file)
     if (!tree.isValid() || !tree.hasType (StateTree::getTreeType()))
         return;
 
-    removeNonFiniteParamValues (tree);
     tree.removeProperty (sessionPropertyIsStateA, nullptr);
-    owner.replaceState (tree);
+    replaceParameterState (owner, tree);
 }
 
 //==============================================================================
