@@ -1,4 +1,5 @@
 #include "state/XmlInputGuard.h"
+#include "state/FileListing.h"
 
 #include <cstring>
 
@@ -242,7 +243,8 @@ bool isReadableNumber (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > (juce::int64) maxTextBytes)
+    // A pipe or a device would block the read for ever, or never end it.
+    if (!FileListing::isRegularFile (file) || file.getSize() > (juce::int64) maxTextBytes)
         return {};
 
     juce::FileInputStream in (file);

@@ -38,7 +38,8 @@ std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t numBytes);
     length, the UTF-8 text), with the text through the guard. */
 std::unique_ptr<juce::XmlElement> parseBinaryEnvelope (const void* data, size_t numBytes);
 
-/** Reads and parses a file through the guard; a file larger than maxTextBytes is not read. */
+/** Reads and parses a file through the guard; a file larger than maxTextBytes, or one that is not
+    a regular file (see FileListing::isRegularFile), is not read. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 /** False for number text that JUCE's number reader cannot take safely: an exponent of more than
