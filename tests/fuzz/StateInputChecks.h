@@ -97,6 +97,33 @@ inline juce::String checkStateBlob (HalQuorvelAudioProcessor& processor, const v
     return checkParametersAndSlots (processor);
 }
 
+/** A host blob whose only slot block holds the bytes as its text, in JUCE's binary envelope:
+    slot A, which is then the active one, or slot B made active by the blob. The fuzzers reach the
+    XML of a slot block this way, which inside a blob is hidden behind Base64. */
+inline juce::MemoryBlock blobWithSlotText (const void* data, size_t numBytes, bool slotA)
+{
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt ((int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max()));
+    block.write (data, numBytes);
+
+    juce::XmlElement root ("QuorvelState");
+    root.setAttribute ("isStateA", slotA ? 1 : 0);
+    root.createNewChildElement (slotA ? "STATE_A" : "STATE_B")
+        ->addTextElement (juce::Base64::toBase64 (block.getData(), block.getDataSize()));
+
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (root, blob);
+    return blob;
+}
+
+/** Restores the bytes as the text of a slot block inside a host blob and checks the contract. */
+inline juce::String checkSlotText (HalQuorvelAudioProcessor& processor, const void* data, size_t numBytes, bool slotA)
+{
+    const auto blob = blobWithSlotText (data, numBytes, slotA);
+    return checkStateBlob (processor, blob.getData(), blob.getSize());
+}
+
 /** Loads preset file bytes (written to the given file first) and checks the contract. */
 inline juce::String checkPresetFile (HalQuorvelAudioProcessor& processor, const juce::File& file, const void* data,
                                      size_t numBytes)
