@@ -146,6 +146,7 @@ bool hasSafeMarkup (const char* text, size_t numBytes)
 
     return true;
 }
+
 /** True when the text ends inside a hexadecimal character reference ("&#x" and up to eight hex
     digits). JUCE's parser reads such a reference up to the character that ends it and then steps
     over that character, which at the end of the text is the terminating zero. */
