@@ -3,6 +3,7 @@
 #include "editor/PresetKeyHelpers.h"
 #include "engine/ParameterIds.h"
 #include "state/DefaultPresetKey.h"
+#include "state/FileListing.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ void HalQuorvelAudioProcessorEditor::collectPresetFiles (const juce::File& folde
     if (folder == juce::File() || !folder.isDirectory())
         return;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, PresetStore::presetWildcard))
+    for (const auto& file : FileListing::findFiles (folder, true, PresetStore::presetWildcard))
         keys.push_back (presetKeyFromRelativePath (file.getRelativePathFrom (folder)));
 }
 

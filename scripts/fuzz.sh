@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh preset_file [seconds]      build, then fuzz preset files
 #   scripts/fuzz.sh run <target> [seconds]     fuzz without building (to run both targets at once)
 #
-# New interesting inputs go to build-fuzz/corpus/<target>; findings (crash-*, timeout-*, leak-*)
+# The mutations draw on tests/fuzz/dictionaries/<target>.dict. New interesting inputs go to
+# build-fuzz/corpus/<target>; findings (crash-*, timeout-*, leak-*)
 # to build-fuzz/findings/<target>. Add every finding to tests/fuzz/corpus/<target> once fixed:
 # the normal test build replays that corpus. Needs clang-14 and libclang-rt-14-dev.
 set -euo pipefail
@@ -43,6 +44,7 @@ fuzz()
         "$build_dir/tests/fuzz/quorvel_fuzz_$target" \
         -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
         -print_final_stats=1 -artifact_prefix="$findings/" \
+        -dict="$root/tests/fuzz/dictionaries/$target.dict" \
         "$corpus" "$root/tests/fuzz/corpus/$target"
 }
 

@@ -39,7 +39,7 @@ bool HalQuorvelAudioProcessor::applyStateBlock (const juce::MemoryBlock& block)
     const auto current = copyLiveTree();
     keepCurrentParam (current, tree, ParameterIds::bypassOn);
 
-    parameterState.replaceState (tree);
+    replaceParameterState (parameterState, tree);
     notifyStateChanged();
     return true;
 }

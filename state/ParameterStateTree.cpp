@@ -81,6 +81,41 @@ void removeNonFiniteParamValues (juce::ValueTree& tree)
         removeNonFiniteParamValues (child);
 }
 
+void keepOnlyParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state)
+{
+    for (auto i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+        const auto* parameter = child.hasType (StateTree::paramType)
+                                    ? state.getParameter (child.getProperty (StateTree::idProperty).toString())
+                                    : nullptr;
+
+        if (parameter == nullptr)
+        {
+            tree.removeChild (i, nullptr);
+            continue;
+        }
+
+        removeNonFiniteParamValues (child);
+
+        if (! child.hasProperty (StateTree::valueProperty))
+            continue;
+
+        const auto value = (float) (double) child.getProperty (StateTree::valueProperty);
+        const auto& range = parameter->getNormalisableRange();
+
+        if (value < range.start || value > range.end)
+            child.setProperty (StateTree::valueProperty, (double) juce::jlimit (range.start, range.end, value),
+                               nullptr);
+    }
+}
+
+void replaceParameterState (juce::AudioProcessorValueTreeState& state, juce::ValueTree tree)
+{
+    keepOnlyParameterValues (tree, state);
+    state.replaceState (tree);
+}
+
 void stripSessionProperties (juce::ValueTree& tree)
 {
     tree.removeProperty (StateTree::isStateAProperty, nullptr);

@@ -39,6 +39,17 @@ void normaliseSlotState (juce::MemoryBlock& block);
     default when the tree is applied, as for a missing value. */
 void removeNonFiniteParamValues (juce::ValueTree& tree);
 
+/** Makes a tree from outside fit to reach the parameters. The state connects every direct child
+    whose "id" names a parameter, whatever its type, and reads its "value" unchecked. So only the
+    direct PARAM children whose "id" names one of the state's parameters stay; a value that is
+    unreadable or not finite is removed (the parameter takes its default), and one outside the
+    parameter's range is brought to the nearest end of it. The tree's own properties stay. */
+void keepOnlyParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state);
+
+/** The one way a tree from outside reaches the parameters: keepOnlyParameterValues, then
+    replaceState. */
+void replaceParameterState (juce::AudioProcessorValueTreeState& state, juce::ValueTree tree);
+
 /** Removes "isStateA", "presetName" and every "bypassOn" PARAM child. */
 void stripSessionProperties (juce::ValueTree& tree);
 

@@ -1,5 +1,6 @@
 #include "state/PresetStore.h"
 #include "state/EmbeddedResources.h"
+#include "state/FileListing.h"
 #include "state/ParameterStateTree.h"
 #include "state/XmlInputGuard.h"
 
@@ -118,7 +119,7 @@ juce::StringArray PresetStore::listPresetKeys() const
     if (!presetRoot.isDirectory())
         return keys;
 
-    for (const auto& file : presetRoot.findChildFiles (juce::File::findFiles, true, presetWildcard))
+    for (const auto& file : FileListing::findFiles (presetRoot, true, presetWildcard))
         keys.add (file.getRelativePathFrom (presetRoot)
                       .replaceCharacter ('\\', '/')
                       .upToLastOccurrenceOf (presetExtension, false, false));
@@ -216,9 +217,8 @@ void PresetStore::loadPresetFile (const juce::File& file)
     if (!tree.isValid() || !tree.hasType (StateTree::getTreeType()))
         return;
 
-    removeNonFiniteParamValues (tree);
     tree.removeProperty (sessionPropertyIsStateA, nullptr);
-    owner.replaceState (tree);
+    replaceParameterState (owner, tree);
 }
 
 //==============================================================================
@@ -369,7 +369,8 @@ void PresetStore::migrateLegacyDefaultPreset()
 
     const auto legacyDefault = presetRoot.getChildFile (defaultPresetFileName);
 
-    if (!legacyDefault.existsAsFile() || !factoryFolder.getChildFile (defaultPresetFileName).existsAsFile())
+    if (!FileListing::isRegularFile (legacyDefault) ||
+        !factoryFolder.getChildFile (defaultPresetFileName).existsAsFile())
         return;
 
     const juce::String baseName ("User Default (Legacy)");
@@ -381,7 +382,7 @@ void PresetStore::migrateLegacyRootPresets()
     if (!presetRoot.isDirectory())
         return;
 
-    for (const auto& file : presetRoot.findChildFiles (juce::File::findFiles, false, presetWildcard))
+    for (const auto& file : FileListing::findFiles (presetRoot, false, presetWildcard))
     {
         if (!file.existsAsFile() || file.isAChildOf (factoryFolder) || file.isAChildOf (userFolder))
             continue;

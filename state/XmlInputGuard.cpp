@@ -1,4 +1,5 @@
 #include "state/XmlInputGuard.h"
+#include "state/FileListing.h"
 
 #include <cstring>
 
@@ -145,6 +146,26 @@ bool hasSafeMarkup (const char* text, size_t numBytes)
 
     return true;
 }
+
+/** True when the text ends inside a hexadecimal character reference ("&#x" and up to eight hex
+    digits). JUCE's parser reads such a reference up to the character that ends it and then steps
+    over that character, which at the end of the text is the terminating zero. */
+bool endsInsideHexReference (const char* text, size_t numBytes)
+{
+    constexpr size_t maxHexDigits = 8;
+    const auto isHexDigit = [] (char c)
+    { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c) >= 0; };
+
+    size_t digits = 0;
+
+    while (digits < numBytes && isHexDigit (text[numBytes - 1 - digits]))
+        if (++digits > maxHexDigits)
+            return false;
+
+    const auto referenceStart = numBytes - digits;
+    return referenceStart >= 3 && text[referenceStart - 3] == '&' && text[referenceStart - 2] == '#' &&
+           (text[referenceStart - 1] == 'x' || text[referenceStart - 1] == 'X');
+}
 } // namespace
 
 namespace XmlInputGuard
@@ -161,7 +182,7 @@ bool isAcceptable (const char* text, size_t numBytes)
 
     const auto bom = byteOrderMarkBytes (text, length);
     return isValidUtf8 (reinterpret_cast<const unsigned char*> (text) + bom, length - bom) &&
-           hasSafeMarkup (text + bom, length - bom);
+           hasSafeMarkup (text + bom, length - bom) && !endsInsideHexReference (text, length);
 }
 
 std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t numBytes)
@@ -223,7 +244,8 @@ bool isReadableNumber (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > (juce::int64) maxTextBytes)
+    // A pipe or a device would block the read for ever, or never end it.
+    if (!FileListing::isRegularFile (file) || file.getSize() > (juce::int64) maxTextBytes)
         return {};
 
     juce::FileInputStream in (file);

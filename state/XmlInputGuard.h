@@ -8,9 +8,10 @@
     blocks inside it and the slot clipboard.
 
     JUCE's XML parser trusts its input. It recurses once per nesting level, so deeply nested text
-    exhausts the stack; it steps over the terminating zero after a broken UTF-8 lead byte; it loops
-    for ever on a processing instruction followed by text inside an element; and a document type
-    declaration lets a file pull in other files through external entities. The guard refuses such
+    exhausts the stack; it steps over the terminating zero after a broken UTF-8 lead byte and after
+    a character reference cut off by the end of the text; it loops for ever on a processing
+    instruction followed by text inside an element; and a document type declaration lets a file
+    pull in other files through external entities. The guard refuses such
     text before JUCE sees it. Everything this plug-in writes itself passes unchanged.
 */
 namespace XmlInputGuard
@@ -25,8 +26,9 @@ inline constexpr int maxElementTags = 256;
 
 /** True when the text may be handed to JUCE's parser: at most maxTextBytes, valid UTF-8 (a
     leading byte-order mark allowed), no more than maxElementTags tags, no processing instruction
-    other than a leading XML declaration, and no document type declaration. The text ends at
-    numBytes or at its first zero byte, whichever comes first. */
+    other than a leading XML declaration, no document type declaration, and no end inside a
+    character reference. The text ends at numBytes or at its first zero byte, whichever comes
+    first. */
 bool isAcceptable (const char* text, size_t numBytes);
 
 /** Parses text that the guard accepts; null when it is refused or is not well-formed XML. */
@@ -36,7 +38,8 @@ std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t numBytes);
     length, the UTF-8 text), with the text through the guard. */
 std::unique_ptr<juce::XmlElement> parseBinaryEnvelope (const void* data, size_t numBytes);
 
-/** Reads and parses a file through the guard; a file larger than maxTextBytes is not read. */
+/** Reads and parses a file through the guard; a file larger than maxTextBytes, or one that is not
+    a regular file (see FileListing::isRegularFile), is not read. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 /** False for number text that JUCE's number reader cannot take safely: an exponent of more than

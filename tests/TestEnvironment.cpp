@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -44,4 +45,41 @@ TemporaryApplicationDataFolder::~TemporaryApplicationDataFolder()
 juce::File TemporaryApplicationDataFolder::getApplicationDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+namespace
+{
+class WatchdogThread : public juce::Thread
+{
+public:
+    WatchdogThread (const juce::String& w, int t) : juce::Thread ("watchdog"), what (w), timeoutMs (t) {}
+
+    void run() override
+    {
+        if (finished.wait (timeoutMs))
+            return;
+
+        std::fprintf (stderr, "%s: still running after %d ms; it never ends\n", what.toRawUTF8(), timeoutMs);
+        std::fflush (stderr);
+        std::_Exit (1);
+    }
+
+    juce::WaitableEvent finished;
+
+private:
+    const juce::String what;
+    const int timeoutMs;
+};
+} // namespace
+
+HangWatchdog::HangWatchdog (const juce::String& what, int timeoutMs) :
+    thread (std::make_unique<WatchdogThread> (what, timeoutMs))
+{
+    thread->startThread();
+}
+
+HangWatchdog::~HangWatchdog()
+{
+    static_cast<WatchdogThread*> (thread.get())->finished.signal();
+    thread->stopThread (1000);
 }

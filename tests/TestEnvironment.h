@@ -20,3 +20,15 @@ private:
     juce::File home;
     juce::String previousHome, previousConfigHome;
 };
+
+/** Ends the whole test program, failing, when it lives longer than the given time: for work that
+    may never return, which a test cannot take back from a stuck thread. */
+class HangWatchdog
+{
+public:
+    HangWatchdog (const juce::String& what, int timeoutMs);
+    ~HangWatchdog();
+
+private:
+    std::unique_ptr<juce::Thread> thread;
+};

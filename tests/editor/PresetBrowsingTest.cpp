@@ -3,6 +3,9 @@
 #include "editor/PresetKeyHelpers.h"
 #include "engine/ParameterIds.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace UiTestSupport;
 
 namespace
@@ -91,6 +94,26 @@ TEST_F (PresetEditorTest, ScanFindsNestedFilesAndGroupsThemUnderTheirTopFolder)
     EXPECT_EQ (groups.unfiled[0].key, "Loose");
     EXPECT_EQ (groups.unfiled[0].displayName, "Loose");
     EXPECT_FALSE (groups.unfiled[0].isFactory);
+}
+
+TEST_F (PresetEditorTest, ScanEndsAtLinksBackIntoTheTreeAndSkipsPipes)
+{
+    writePreset ("User/Mine.hal");
+    ASSERT_EQ (::symlink (".", fileFor ("User/self").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("..", fileFor ("User/up").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::mkfifo (fileFor ("User/Pipe.hal").getFullPathName().toRawUTF8(), 0600), 0);
+
+    {
+        const HangWatchdog watchdog ("scanning a preset folder with links back into it", 30000);
+        editor->scanPresetList();
+    }
+
+    auto keys = keysOf (editor->presetList);
+    keys.sort (true);
+    EXPECT_EQ (keys.size(), 22) << "21 factory presets and Mine, each once";
+    EXPECT_TRUE (keys.contains ("User/Mine"));
+    EXPECT_FALSE (keys.contains ("User/Pipe"));
+    EXPECT_EQ (keys.joinIntoString ("|"), store().listPresetKeys().joinIntoString ("|"));
 }
 
 TEST_F (PresetEditorTest, TheFactoryFolderOpensWithItsDefaultOtherFoldersSortByName)

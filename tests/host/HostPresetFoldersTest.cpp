@@ -41,3 +41,25 @@ TEST (HostedPlugin, FreshInstanceCreatesThePresetFoldersAndInstallsTheFactoryPre
     EXPECT_EQ (factory.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 21)
         << "nothing but the factory presets, and no temporary files";
 }
+
+// Links that lead back into the preset folder once made the listing never end: the processor's
+// constructor lists the presets when it finds no default preset (here a folder stands where it
+// belongs, so it cannot be written either), and the editor's constructor lists them for its menu.
+TEST (HostedPlugin, LinksBackIntoThePresetFolderHangNeitherThePlugInNorItsWindow)
+{
+    const auto root = TemporaryApplicationDataFolder::getApplicationDataFolder().getChildFile ("Halvren/QUOR/Presets");
+    ASSERT_TRUE (root.getChildFile ("Factory/Default.hal").createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("User").createDirectory().wasOk());
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/self"), ".", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/up"), "..", false));
+
+    const HangWatchdog watchdog ("a hosted instance and its window over a preset folder with loops", 60000);
+    auto instance = HostedPlugin::create();
+    ASSERT_NE (instance, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    EXPECT_NE (editor, nullptr);
+
+    editor.reset();
+    instance.reset();
+}

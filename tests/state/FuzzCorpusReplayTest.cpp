@@ -3,7 +3,8 @@
 
 // The fuzzers (scripts/fuzz.sh) need their own clang build, which CI does not make. This replays
 // their whole seed corpus, every input that ever failed included, through both entry points of
-// outside state in the normal build: the host's state blob and preset files.
+// outside state in the normal build: the host's state blob, also with the input as the text of a
+// slot block inside it, and preset files.
 namespace
 {
 juce::Array<juce::File> corpusFiles()
@@ -36,5 +37,12 @@ TEST_F (PresetStoreFixture, FuzzCorpusReplaysThroughTheBlobAndPresetEntryPoints)
 
         processor.setStateInformation (startState.getData(), (int) startState.getSize());
         EXPECT_EQ (StateInputChecks::checkPresetFile (processor, presetFile, bytes.getData(), bytes.getSize()), "");
+
+        for (const auto slotA : {true, false})
+        {
+            processor.setStateInformation (startState.getData(), (int) startState.getSize());
+            EXPECT_EQ (StateInputChecks::checkSlotText (processor, bytes.getData(), bytes.getSize(), slotA), "")
+                << (slotA ? "as slot A" : "as slot B");
+        }
     }
 }

@@ -12,7 +12,8 @@ using namespace StateTest;
 
 // Hostile XML from a shared preset file, a host project or a slot block inside it: text nested
 // deeper than JUCE's recursive parser can go, a processing instruction that sends JUCE's parser
-// round in circles, and broken UTF-8 that makes it read past the end of its input. Each must be
+// round in circles, and broken UTF-8 or a cut character reference that makes it read past the end
+// of its input. Each must be
 // refused before it is parsed, with the live state unchanged.
 namespace
 {
@@ -42,12 +43,18 @@ std::string processingInstructionBeforeText (const std::string& root) { return "
 
 std::string brokenUtf8LeadByteAtTheEnd (const std::string& root) { return "<" + root + ">\xff"; }
 
+std::string hexReferenceAtTheEnd (const std::string& root) { return "<" + root + ">&#x"; }
+
+std::string hexReferenceWithEightDigitsAtTheEnd (const std::string& root) { return "<" + root + ">&#x0010ffff"; }
+
 void PrintTo (const HostileText& hostile, std::ostream* os) { *os << hostile.label; }
 
 const HostileText hostileTexts[] = {
     {"nested 2,000 deep", nestedTwoThousandDeep},
     {"processing instruction followed by text", processingInstructionBeforeText},
     {"0xFF lead byte as the last byte", brokenUtf8LeadByteAtTheEnd},
+    {"'&#x' as the last bytes", hexReferenceAtTheEnd},
+    {"'&#x' and eight hex digits as the last bytes", hexReferenceWithEightDigitsAtTheEnd},
 };
 
 /** JUCE's binary XML envelope around the text, without the zero byte JUCE adds, so that the

@@ -49,6 +49,12 @@ TEST (XmlInputGuard, AcceptsWhatThePlugInWritesAndRefusesWhatTheParserCannotTake
         {"UTF-16 surrogate", "<r>\xed\xa0\x80</r>", false},
         {"above U+10FFFF", "<r>\xf4\x90\x80\x80</r>", false},
         {"UTF-16 text", std::string ("\xff\xfe<\0r\0/\0>\0", 10), false},
+        {"character references, closed", "<r a=\"&#x41;\">&#65;&#X1F600;&amp;</r>", true},
+        {"'&#x' at the end", "<r>&#x", false},
+        {"'&#X' and eight hex digits at the end", "<r>&#X0010fFFF", false},
+        {"'&#x' in an attribute at the end", "<r a=\"&#x1", false},
+        {"'&#x' and nine hex digits at the end", "<r>&#x123456789", true},
+        {"'&#' and decimal digits at the end", "<r>&#12", true},
     };
 
     for (const auto& c : cases)
