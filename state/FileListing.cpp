@@ -8,7 +8,7 @@ namespace
 {
 std::filesystem::path toPath (const juce::File& file)
 {
-#if JUCE_WINDOWS
+#ifdef JUCE_WINDOWS
     return std::filesystem::path (file.getFullPathName().toWideCharPointer());
 #else
     return std::filesystem::path (file.getFullPathName().toStdString());
