@@ -66,6 +66,9 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     lastDepthGain = notANumber;
     lastDepthSampleRate = 0.0;
 
+    // The smoothers start from new targets: the first block sets them all again.
+    blockParameterCache.valid = false;
+
     autoGainState.reset (currentSampleRate, readRawParameter (ID::inputGainIndex),
                          readRawParameter (ID::autoGainOnIndex) > 0.5f);
     autoGainBuffer.resize ((size_t) maxBlockSize);

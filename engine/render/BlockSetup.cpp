@@ -5,6 +5,7 @@
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -61,11 +62,20 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
 
     // All scratch buffers are grown in the first block, whether or not a stage ramps yet, so
     // that no later block allocates when a knob first moves.
-    for (auto& scratch : scratchBuffers)
-        ensureScratchSize (scratch, juce::jmax (n, maxBlockSize));
+    if (const auto length = juce::jmax (n, maxBlockSize); length > scratchBufferLength)
+    {
+        for (auto& scratch : scratchBuffers)
+            ensureScratchSize (scratch, length);
+
+        scratchBufferLength = length;
+    }
 
     block.sampleRate = fs;
     block.maxCutFrequency = (float) (0.49 * fs);
+
+    if (fs != sampleRateConstants.sampleRate)
+        sampleRateConstants = {fs, juce::jmax (1, (int) std::lround (tapeHoldSeconds * fs)),
+                               juce::jmax (1, (int) std::lround (stageHoldSeconds * fs))};
 
     // Texture settings, read once.
     block.textureOn = v3Enabled.load();
@@ -78,14 +88,20 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     // Parameter snapshot.
     readParameterSnapshot (block);
 
-    setModeAndOutputTargets (block);
+    // The targets that follow the parameters alone are set again only when one has moved: a
+    // smoother ignores a target it already has, so setting the same ones again changes nothing.
+    if (block.parametersMoved)
+        setModeAndOutputTargets (block);
+
     updateLimiterRelease (block);
 
     // Dry copy, for the automatic gain and the final crossfade.
     for (int c = 0; c < block.numChannels; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, n);
 
-    setInputAndStageTargets (block);
+    if (block.parametersMoved)
+        setInputAndStageTargets (block);
+
     effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
 
     // The coefficient builder's inputs move at block rate.
@@ -124,12 +140,24 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     return true;
 }
 
-void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block) const
+void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
 {
     namespace ID = ParameterIds;
 
     for (size_t i = 0; i < block.parameters.size(); ++i)
         block.parameters[i] = rawParameterValues[i]->load (std::memory_order_relaxed);
+
+    // The same bits as the last block's snapshot give the same derived values.
+    auto& cache = blockParameterCache;
+    block.parametersMoved =
+        !cache.valid ||
+        std::memcmp (block.parameters.data(), cache.last.parameters.data(), sizeof (block.parameters)) != 0;
+
+    if (!block.parametersMoved)
+    {
+        static_cast<BlockParameters&> (block) = cache.last;
+        return;
+    }
 
     block.mode = choiceIndex (block.parameter (ID::cleanModeIndex));
     block.selected = modeWeightsFor (block.mode);
@@ -148,6 +176,10 @@ void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block) cons
 
     block.clipMode = choiceIndex (block.parameter (ID::clipModeIndex));
     block.autoGainOn = block.parameter (ID::autoGainOnIndex) > 0.5f;
+
+    // The automatic gain's signature of the new snapshot is worked out by its change detection.
+    cache.last = block;
+    cache.valid = true;
 }
 
 void HalQuorvelAudioProcessor::setModeAndOutputTargets (const BlockSettings& block)
@@ -210,7 +242,7 @@ float HalQuorvelAudioProcessor::stepTapeHysteresis (const BlockSettings& block)
     // Between the two thresholds the stage keeps its previous state, so an amount hovering
     // around 0.1 % does not switch it on and off; switching off waits for 30 ms of blocks.
     const auto tape = block.tape;
-    const auto fullHold = juce::jmax (1, (int) std::lround (tapeHoldSeconds * block.sampleRate));
+    const auto fullHold = sampleRateConstants.tapeHoldLength;
 
     if (tape >= tapeOnAmount)
     {
@@ -291,7 +323,7 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
 void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
 {
     const auto n = block.numSamples;
-    const auto hold = juce::jmax (1, (int) std::lround (stageHoldSeconds * block.sampleRate));
+    const auto hold = sampleRateConstants.stageHoldLength;
 
     // The smoothed amounts are taken at the block's end, after the fill.
     auto step = [&] (int& counter, float amount, const LinearSmoother& smoother)
