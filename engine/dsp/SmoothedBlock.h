@@ -28,13 +28,13 @@ SmoothedBlock fillSmoothedGainRamp (int n, LinearSmoother& smoother, std::vector
 
     The buffer is expected to have been sized for the largest block beforehand, so the resize
     does not allocate. The settled case, by far the most common, is inline: a block reads some
-    thirty smoothers. */
+    thirty smoothers. A settled smoother already stands at its target (every way of ending a
+    ramp sets the current value to the target), so advancing it would change nothing. */
 inline SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer)
 {
     if (smoother.isSmoothing())
         return fillSmoothedRamp (n, smoother, buffer);
 
-    smoother.skip (n);
     return {nullptr, smoother.getCurrentValue(), false};
 }
 
@@ -44,6 +44,5 @@ inline SmoothedBlock fillSmoothedGainBuffer (int n, LinearSmoother& smoother, st
     if (smoother.isSmoothing())
         return fillSmoothedGainRamp (n, smoother, buffer);
 
-    smoother.skip (n);
     return {nullptr, decibelsToGain (smoother.getCurrentValue()), false};
 }

@@ -283,9 +283,21 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
     block.clarityWasRamping = clarityWeightSmooth.isSmoothing();
     block.clarityStartValue = clarityWeightSmooth.getCurrentValue();
 
+    // A settled smoother's value is written in place: most of them are settled in most blocks.
     size_t slot = 0;
     auto fill = [&] (SmoothedBlock& value, LinearSmoother& smoother)
-    { value = fillSmoothedBuffer (n, smoother, blockBuffers[slot++]); };
+    {
+        auto& buffer = blockBuffers[slot++];
+
+        if (smoother.isSmoothing())
+        {
+            value = fillSmoothedBuffer (n, smoother, buffer);
+            return;
+        }
+
+        value.value = smoother.getCurrentValue();
+        value.isRamp = false;
+    };
     auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother)
     { value = fillSmoothedGainBuffer (n, smoother, blockBuffers[slot++]); };
 
