@@ -105,14 +105,18 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
 
     // The coefficient builder's inputs move at block rate.
-    tapeMixSlow.setTargetValue (block.tape);
-    tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
-    tubeMixSlow.setTargetValue (block.tube);
-    punchMixSlow.setTargetValue (block.punch);
-    warmthMixSlow.setTargetValue (block.warmth);
+    if (block.parametersMoved)
+    {
+        tapeMixSlow.setTargetValue (block.tape);
+        tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
+        tubeMixSlow.setTargetValue (block.tube);
+        punchMixSlow.setTargetValue (block.punch);
+        warmthMixSlow.setTargetValue (block.warmth);
+    }
 
     for (auto* slow : {&tapeMixSlow, &tapeDriveSlow, &tubeMixSlow, &punchMixSlow, &warmthMixSlow})
-        slow->skip (n);
+        if (slow->isSmoothing())
+            slow->skip (n);
 
     // The depth gain steps once per block.
     updateDepthShelf (depthSmooth.getCurrentValue());
