@@ -71,3 +71,7 @@ inline FloatPair decibelsToGain (FloatPair decibels) noexcept
     const auto inside = lower + (position - index) * (upper - lower);
     return ifGreater (decibels, -60.0f, ifGreater (60.0f, decibels, inside, decibelTable.back()), decibelTable.front());
 }
+
+/** The scalar forms of the choices, for code written once for float and FloatPair. */
+inline float ifGreater (float a, float b, float x, float y) noexcept { return a > b ? x : y; }
+inline float ifEqual (float a, float b, float x, float y) noexcept { return a == b ? x : y; }

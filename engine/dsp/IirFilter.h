@@ -48,20 +48,39 @@ public:
     }
 
     /** A second-order section: coefficients and state held by value for a block loop. A
-        first-order set runs with its missing coefficients as zeros. */
-    struct Section
+        first-order set runs with its missing coefficients as zeros. Value is a float, or a
+        FloatPair holding two channels' sections in its two lanes: the same products and sums in
+        the same order either way, so each lane gives its channel's output to the last bit. */
+    template <typename Value>
+    struct BasicSection
     {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-        float s0 = 0.0f, s1 = 0.0f;
+        Value b0 = Value (1.0f), b1 = Value (0.0f), b2 = Value (0.0f), a1 = Value (0.0f), a2 = Value (0.0f);
+        Value s0 = Value (0.0f), s1 = Value (0.0f);
 
-        float process (float sample) noexcept
+        Value process (Value sample) noexcept
         {
             const auto output = (b0 * sample) + s0;
             s0 = (b1 * sample) - (a1 * output) + s1;
             s1 = (b2 * sample) - (a2 * output);
             return output;
         }
+
+        /** Calls fn with each coefficient and state value of this section and the same value of
+            each of others, one member after the other. */
+        template <typename Fn, typename... Others>
+        void forEachValue (Fn&& fn, const Others&... others) noexcept
+        {
+            fn (b0, others.b0...);
+            fn (b1, others.b1...);
+            fn (b2, others.b2...);
+            fn (a1, others.a1...);
+            fn (a2, others.a2...);
+            fn (s0, others.s0...);
+            fn (s1, others.s1...);
+        }
     };
+
+    using Section = BasicSection<float>;
 
     Section section() noexcept
     {

@@ -67,16 +67,21 @@ private:
     static float laneOf (float x, int) noexcept { return x; }
     static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
 
+    /** A filter's output blended into its input by the filter's on-weight. */
+    template <typename Value>
+    static Value blendIn (Value x, Value filtered, float on) noexcept
+    {
+        return x + (filtered - x) * on;
+    }
+
     /** One sample through both filters; with usualTypes (a high-pass and a low-pass, as the
         banks are prepared) the output each filter gives is fixed when the loop is compiled. */
     template <bool usualTypes, typename Value>
     static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, float highOn, float lowOn) noexcept
     {
         using Type = CutFilter::Type;
-        const auto highPassed = usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x);
-        x = x + (highPassed - x) * highOn;
-        const auto lowPassed = usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x);
-        return x + (lowPassed - x) * lowOn;
+        x = blendIn (x, usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x), highOn);
+        return blendIn (x, usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x), lowOn);
     }
 
     /** Corners that stand still: both channels in the lanes of one section per filter, and
@@ -140,25 +145,25 @@ private:
         auto hp1 = numChannels == 2 ? highPass[1].section (0) : hp0;
         auto lp1 = numChannels == 2 ? lowPass[1].section (0) : lp0;
 
+        // One filter of channel c at sample i: its corner set first when it moves.
+        const auto throughFilter = [] (int c, int i, float x, CutFilterBank& bank, CutFilter::Section& section,
+                                        const SmoothedBlock& corner, const SmoothedBlock& on, auto setCorner)
+        {
+            if (corner.isRamp)
+            {
+                setCorner (c, i);
+                bank[(size_t) c].refreshCoefficients (section);
+            }
+
+            return blendIn (x, section.process (x), on.valueAt (i));
+        };
+
         const auto movingSample = [&] (int c, int i, float x, CutFilter::Section& hp, CutFilter::Section& lp)
         {
-            if (highPassCorner.isRamp)
-            {
-                setHighPass (c, i);
-                highPass[(size_t) c].refreshCoefficients (hp);
-            }
-
-            const auto highPassed = hp.process (x);
-            x = x + (highPassed - x) * highPassOn.valueAt (i);
-
-            if (lowPassCorner.isRamp)
-            {
-                setLowPass (c, i);
-                lowPass[(size_t) c].refreshCoefficients (lp);
-            }
-
-            const auto lowPassed = lp.process (x);
-            channels[c][i] = x + (lowPassed - x) * lowPassOn.valueAt (i);
+            x = throughFilter (c, i, x, highPass, hp, highPassCorner, highPassOn,
+                               [this] (int ch, int at) { setHighPass (ch, at); });
+            channels[c][i] = throughFilter (c, i, x, lowPass, lp, lowPassCorner, lowPassOn,
+                                            [this] (int ch, int at) { setLowPass (ch, at); });
         };
 
         for (int i = 0; i < numSamples; ++i)

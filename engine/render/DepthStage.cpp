@@ -3,6 +3,7 @@
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/DepthTrimAndCrosstalk.h"
 
 #include <cmath>
 
@@ -32,7 +33,6 @@ void HalQuorvelAudioProcessor::updateDepthShelf (float depthDb)
 void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    const auto& trim = block.satTrim;
 
     if (block.numChannels == 2)
     {
@@ -41,7 +41,8 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
 
         for (int i = 0; i < block.numSamples; ++i)
         {
-            const auto y = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim.valueAt (i);
+            const auto y = DepthTrimAndCrosstalk::shelvedAndTrimmed (
+                shelves, FloatPair (channels[0][i], channels[1][i]), block.satTrim.valueAt (i));
             channels[0][i] = y.first();
             channels[1][i] = y.second();
         }
@@ -54,7 +55,8 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
         auto shelf = depthShelf[0].section();
 
         for (int i = 0; i < block.numSamples; ++i)
-            channels[0][i] = shelf.process (channels[0][i]) * trim.valueAt (i);
+            channels[0][i] =
+                DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i));
 
         depthShelf[0].storeSection (shelf);
     }

@@ -5,6 +5,7 @@
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterPair.h"
+#include "engine/render/DepthTrimAndCrosstalk.h"
 
 void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
@@ -30,12 +31,10 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
 
                 FloatPair operator() (int i) noexcept
                 {
+                    using namespace DepthTrimAndCrosstalk;
                     const auto trim = block.satTrim.valueAt (i);
-                    const auto x = shelves.process (FloatPair (channels[0][i], channels[1][i])) * trim;
-                    const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
-                    // Each channel takes t times the other: l + t r and r + t l.
-                    const auto mixed = x + t * x.swapped();
-                    return mixed * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+                    const auto x = shelvedAndTrimmed (shelves, FloatPair (channels[0][i], channels[1][i]), trim);
+                    return withCrosstalk (x, block, i) * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
                 }
             };
 
@@ -51,9 +50,13 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
         {
             auto shelf = depthShelf[0].section();
 
-            filters.run<1> (channels, block.numSamples,
-                            [&] (int i)
-                            { return outputGainAt (shelf.process (channels[0][i]) * block.satTrim.valueAt (i), i); });
+            filters.run<1> (
+                channels, block.numSamples,
+                [&] (int i)
+                {
+                    return outputGainAt (
+                        DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i)), i);
+                });
 
             depthShelf[0].storeSection (shelf);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/FloatPairMath.h"
 #include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
 
@@ -114,6 +115,27 @@ struct TapeDetector
         const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (e)) : floorDb;
         const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
         return level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
+    }
+
+    /** The gain of a reduction of r dB, half of which is made up again, at most maxMakeUpDb; no
+        reduction gives a gain of exactly 1. Value is a float, or a FloatPair of two samples'
+        reductions: the same steps either way. */
+    template <typename Value>
+    static Value gainFor (Value r, float maxMakeUpDb) noexcept
+    {
+        const auto half = r / 2.0f;
+        const auto makeUpDb = Value (maxMakeUpDb);
+        return ifEqual (r, Value (0.0f), Value (1.0f),
+                        decibelsToGain (-r) * decibelsToGain (ifGreater (makeUpDb, half, half, makeUpDb)));
+    }
+
+    /** Sample x compressed by gain, with a gentle cubic on the gained sample, blended in by the
+        mode's amount and the stage's weight e. */
+    template <typename Value>
+    static Value compress (Value x, Value gain, Value modeAmount, Value e, float cubicAmount) noexcept
+    {
+        const auto gx = gain * x;
+        return x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
     }
 
     /** The mean of the channels at sample i, the detector's input. */

@@ -3,17 +3,26 @@
 // The detector runs on every sample of every block so that it is settled when the stage comes
 // in; the rest runs only while the stage's hold lasts. Also the per-block drift step and the
 // stereo crosstalk.
+//
+// A block takes one of three paths: the stage out (only the detector moves), the stage fading out
+// after its hold (the detector and the compression), or the stage running (every step, in short
+// pieces). The detector and, while the stage runs, the colour chain are taken from the processor
+// at the block's start and stored back once at its end.
 
 #include "engine/dsp/FloatPairMath.h"
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
+#include "engine/render/DepthTrimAndCrosstalk.h"
 #include "engine/render/TapeDetector.h"
 
+#include <array>
 #include <cmath>
 
 namespace
 {
+using Block = HalQuorvelAudioProcessor::BlockSettings;
+
 constexpr float driftStepSize = 0.0025f;
 
 /** The stage's per-sample values that follow the amount and the QUORTER weight (and the
@@ -37,6 +46,409 @@ struct TapeStageValues
         return values;
     }
 };
+
+/** What every step reads and none changes: the block, its channels, and what the block's drive
+    and drift give. */
+struct TapeBlock
+{
+    const Block& block;
+    float* channels[2];
+    int numChannels;
+    float drift, maxMakeUpDb, cubicAmount;
+    /** Whether the stage runs with values that change within the block (while the amount or the
+        QUORTER weight ramps); while it runs with values that do not, constantValues holds them. */
+    bool valuesRamp;
+    TapeStageValues constantValues;
+
+    TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
+        block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
+        numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (2.0f * b.tapeDrive),
+        cubicAmount (0.07f * b.tapeDrive), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp))
+    {
+        if (b.tapeRuns && !valuesRamp)
+            constantValues = valuesAt (0);
+    }
+
+    /** The stage values at sample i, worked out. */
+    TapeStageValues valuesAt (int i) const noexcept
+    {
+        return TapeStageValues::make (block.tapeDrive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i),
+                                      drift);
+    }
+
+    /** How much of the compression the mode weights let through at sample i. */
+    float modeAmountAt (int i) const noexcept
+    {
+        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
+               0.23f * block.cleanWeight.valueAt (i);
+    }
+
+    /** The detector's input at sample i. */
+    float meanAt (int i) const noexcept { return TapeDetector::meanOf (channels, numChannels, i); }
+};
+
+/** One piece of the block (at most chunkLength samples) on its way through the steps. Each
+    buffer holds the piece's channels interleaved, one lane pair per sample; with one channel,
+    lane 1 runs on zeros and its results are dropped. */
+struct TapePiece
+{
+    int start = 0, length = 0;
+    /** Compressed: written by compress, read by emphasise and finish. */
+    float pre[2 * chunkLength]{};
+    /** Written by emphasise, read by saturate and colour. */
+    float emphasised[2 * chunkLength];
+    /** Written by saturate, read by colour. */
+    float saturated[2 * chunkLength];
+    /** Only while the values ramp: written by compress, read by saturate, colour and finish. */
+    TapeStageValues values[chunkLength];
+
+    void startAt (int index, int numSamples) noexcept
+    {
+        start = index * chunkLength;
+        length = juce::jmin (chunkLength, numSamples - start);
+    }
+
+    const TapeStageValues& valuesAt (const TapeBlock& tape, int k) const noexcept
+    {
+        return tape.valuesRamp ? values[k] : tape.constantValues;
+    }
+};
+
+/** The colour chain and its followers for the block, both channels in the lanes of pair sections
+    (a single channel runs in lane 0), taken from the processor; store() hands them back. */
+struct TapeChain
+{
+    IirSectionPair preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
+    /** The high band's follower, and the level-dependent low-pass. */
+    FloatPair envelope, lowpassState;
+    const FloatPair attackPole, releasePole;
+    const HalQuorvelAudioProcessor& processor;
+
+    TapeChain (HalQuorvelAudioProcessor& p, int numChannels) noexcept :
+        envelope (p.tapeSatEnvelope[0], numChannels > 1 ? p.tapeSatEnvelope[1] : 0.0f),
+        lowpassState (p.tapeLowpassState[0], numChannels > 1 ? p.tapeLowpassState[1] : 0.0f),
+        attackPole (p.tapeEnvelopeAttackPole), releasePole (p.tapeEnvelopeReleasePole), processor (p)
+    {
+        const auto left = banks (p, 0);
+        const auto held = sections();
+
+        for (size_t f = 0; f < held.size(); ++f)
+            *held[f] = IirSectionPair::of (left[f]->section(),
+                                           numChannels > 1 ? banks (p, 1)[f]->section() : IirFilter::Section{});
+    }
+
+    void store (HalQuorvelAudioProcessor& p, int numChannels) noexcept
+    {
+        const auto held = sections();
+
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            const auto filters = banks (p, c);
+
+            for (size_t f = 0; f < filters.size(); ++f)
+                filters[f]->storeSection (held[f]->lane ((int) c));
+
+            p.tapeSatEnvelope[c] = envelope[(int) c];
+            p.tapeLowpassState[c] = lowpassState[(int) c];
+        }
+    }
+
+private:
+    static std::array<IirFilter*, 8> banks (HalQuorvelAudioProcessor& p, size_t c) noexcept
+    {
+        return {&p.tapePreEmphasis[c], &p.tapeHighPass[c], &p.tapeDeEmphasis[c], &p.tapeShelf4k[c],
+                &p.tapeMidPeak[c],     &p.tapeShelf10k[c], &p.tapeLowPeak[c],    &p.tapeHeadBump[c]};
+    }
+
+    std::array<IirSectionPair*, 8> sections() noexcept
+    {
+        return {&preEmphasis, &highPass, &deEmphasis, &shelf4k, &midPeak, &shelf10k, &lowPeak, &headBump};
+    }
+};
+
+// The steps of a piece, in the order a sample goes through them: A follow, B compress,
+// C emphasise, D saturate, E colour and finish.
+
+/** A: the detector's envelope at sample k of a piece, kept for the compression. */
+QUORVEL_ALWAYS_INLINE inline void follow (TapeDetector& detector, const TapeBlock& tape, int start, int k,
+                                          float* envelopes) noexcept
+{
+    const auto i = start + k;
+    detector.follow (detector.highPassed (tape.meanAt (i)), i);
+    envelopes[k] = detector.envelope;
+}
+
+/** B: the reduction at each of the piece's envelopes, and the compression of the piece into
+    piece.pre (and, while the values ramp, the piece's values). */
+void compress (TapeDetector& detector, const TapeBlock& tape, const float* envelopes, TapePiece& piece) noexcept
+{
+    const auto& block = tape.block;
+    const auto start = piece.start, length = piece.length;
+    float reductions[chunkLength + 1]{};
+
+    for (int k = 0; k < length; ++k)
+    {
+        const auto i = start + k;
+
+        if (tape.valuesRamp)
+            piece.values[k] = tape.valuesAt (i);
+
+        reductions[k] = detector.reductionAt (envelopes[k], i);
+    }
+
+    reductions[length] = reductions[length - 1];
+
+    // Two samples at a time, one per lane; an odd last sample runs in both.
+    for (int k = 0; k < length; k += 2)
+    {
+        const auto i = start + k;
+        const auto next = k + 1 < length ? i + 1 : i;
+        const auto gain = TapeDetector::gainFor (FloatPair::load (reductions + k), tape.maxMakeUpDb);
+        const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
+        const auto modeAmount = FloatPair (tape.modeAmountAt (i), tape.modeAmountAt (next));
+
+        for (int ch = 0; ch < tape.numChannels; ++ch)
+        {
+            const auto x = FloatPair (tape.channels[ch][i], tape.channels[ch][next]);
+            const auto pre = TapeDetector::compress (x, gain, modeAmount, e, tape.cubicAmount);
+            piece.pre[2 * k + ch] = pre[0];
+
+            if (next != i)
+                piece.pre[2 * k + 2 + ch] = pre[1];
+        }
+    }
+
+    detector.reductionDb = reductions[length - 1];
+}
+
+/** C: the pre-emphasis at sample k of a piece. */
+QUORVEL_ALWAYS_INLINE inline void emphasise (IirSectionPair& preEmphasis, TapePiece& piece, int k) noexcept
+{
+    preEmphasis.process (FloatPair::load (piece.pre + 2 * k)).store (piece.emphasised + 2 * k);
+}
+
+/** D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
+    they are, negative ones by 0.8) and its tanh, taken for the whole piece together. */
+void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
+{
+    auto* out = piece.saturated;
+
+    for (int k = 0; k < piece.length; ++k)
+    {
+        const auto p = FloatPair::load (piece.emphasised + 2 * k);
+        const auto bent = p - 0.006f * p * p * p;
+        const auto cl = ifGreater (abs (p), FloatPair (0.25f), bent, p);
+        const auto x = piece.valuesAt (tape, k).saturationGain * cl + 0.0005f * tape.drift;
+        ifGreater (x, 0.0f, x, 0.8f * x).store (out + 2 * k);
+    }
+
+    VectorTanh::process (out, out, 2 * piece.length);
+}
+
+/** What colour hands to finish for each sample of a piece, lanes interleaved. */
+struct HalfColoured
+{
+    float colour[2 * chunkLength], lowpassAmounts[2 * chunkLength], cutoffs[2 * chunkLength];
+};
+
+/** E, first part: the saturated high band, its follower and the first half of the colour chain
+    at sample k of a piece. The chain runs in two loops, each short enough for several samples'
+    filter steps to be under way at once. */
+QUORVEL_ALWAYS_INLINE inline void colour (TapeChain& chain, const TapeBlock& tape, const TapePiece& piece, int k,
+                                          HalfColoured& out) noexcept
+{
+    const auto& v = piece.valuesAt (tape, k);
+    const auto p = FloatPair::load (piece.emphasised + 2 * k);
+    const auto w = FloatPair::load (piece.saturated + 2 * k);
+
+    // The band above 700 Hz gets a little more cubic.
+    const auto h = chain.highPass.process (w);
+    const auto a = v.highBandCubic;
+    const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+
+    // High-band follower, which closes the low-pass as the stage is driven.
+    const auto magnitude = abs (w2);
+    const auto pole = ifGreater (magnitude, chain.envelope, chain.attackPole, chain.releasePole);
+    chain.envelope = chain.envelope + (1.0f - pole) * (magnitude - chain.envelope);
+
+    const auto lp = ifGreater (chain.envelope, FloatPair (0.3f),
+                               limit (0.0f, 0.08f, (chain.envelope - 0.3f) * 0.3f * v.saturationPow), FloatPair (0.0f));
+    const auto position = lp * chain.processor.tapeTableScale;
+    FloatPair lower, upper, index;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto j = juce::jlimit (0, 255, (int) position[c]);
+        lower.setLane (c, chain.processor.tapeCutoffTable[(size_t) j]);
+        upper.setLane (c, chain.processor.tapeCutoffTable[(size_t) j + 1]);
+        index.setLane (c, (float) j);
+    }
+
+    const auto kLowpass = lower + (position - index) * (upper - lower);
+
+    // Colour chain, its first half.
+    auto coloured = (1.0f - v.blend) * p + v.blend * w2;
+    coloured = chain.deEmphasis.process (coloured);
+    coloured = chain.shelf4k.process (coloured);
+    chain.midPeak.process (coloured).store (out.colour + 2 * k);
+    lp.store (out.lowpassAmounts + 2 * k);
+    kLowpass.store (out.cutoffs + 2 * k);
+}
+
+/** E, second part: the rest of the colour chain and the level-dependent low-pass at sample k of
+    a piece, into the channels. */
+QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tape, const TapePiece& piece,
+                                          const HalfColoured& in, int k) noexcept
+{
+    const auto& block = tape.block;
+    const auto i = piece.start + k;
+    const auto& v = piece.valuesAt (tape, k);
+    const auto pre = FloatPair::load (piece.pre + 2 * k);
+    const auto lp = FloatPair::load (in.lowpassAmounts + 2 * k);
+    const auto kLowpass = FloatPair::load (in.cutoffs + 2 * k);
+
+    const auto coloured = chain.shelf10k.process (FloatPair::load (in.colour + 2 * k));
+    const auto lo = chain.lowPeak.process (coloured);
+    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+
+    chain.lowpassState = chain.lowpassState + kLowpass * (col - chain.lowpassState);
+    const auto out = ((1.0f - lp) * col + lp * chain.lowpassState) * v.makeUp;
+    const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
+
+    tape.channels[0][i] = result[0];
+
+    if (tape.numChannels > 1)
+        tape.channels[1][i] = result[1];
+}
+
+int numPiecesOf (const TapeBlock& tape) noexcept { return (tape.block.numSamples + chunkLength - 1) / chunkLength; }
+
+/** The stage running: every step, piece by piece. Filter recursions and calls never share a
+    loop, so the filters stay in registers. The pieces overlap: one loop runs the first half of E
+    of a piece, C of the next and A of the one after, so that the short recursions of A and C run
+    in the shadow of E's long sample body; the second half of E, B and D follow it. So three
+    pieces are under way at once, each in its own TapePiece from the round that starts it (A and
+    B) to the round two later (E). */
+void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) noexcept
+{
+    const auto numPieces = numPiecesOf (tape);
+    TapePiece pieces[3];
+    float envelopes[chunkLength];
+    HalfColoured halfColoured;
+
+    for (int round = 0; round < numPieces + 2; ++round)
+    {
+        // A and B of piece round, C and D of the piece before, E of the one before that; a piece
+        // outside the block has nothing to do.
+        const auto inBlock = [numPieces] (int index) { return index >= 0 && index < numPieces; };
+        auto* following = inBlock (round) ? &pieces[round % 3] : nullptr;
+        auto* emphasising = inBlock (round - 1) ? &pieces[(round - 1) % 3] : nullptr;
+        const auto* colouring = inBlock (round - 2) ? &pieces[(round - 2) % 3] : nullptr;
+
+        if (following != nullptr)
+            following->startAt (round, tape.block.numSamples);
+
+        // Only the block's last piece can be short, so all three run together up to the
+        // shortest length that is not zero.
+        const auto colourLength = colouring != nullptr ? colouring->length : 0;
+        const auto emphasisLength = emphasising != nullptr ? emphasising->length : 0;
+        const auto followLength = following != nullptr ? following->length : 0;
+        const auto start = round * chunkLength;
+        int k = 0;
+
+        if (colourLength > 0 && emphasisLength > 0 && followLength > 0)
+            for (; k < followLength; ++k)
+            {
+                colour (chain, tape, *colouring, k, halfColoured);
+                emphasise (chain.preEmphasis, *emphasising, k);
+                follow (detector, tape, start, k, envelopes);
+            }
+
+        for (; k < juce::jmax (colourLength, emphasisLength, followLength); ++k)
+        {
+            if (k < colourLength)
+                colour (chain, tape, *colouring, k, halfColoured);
+
+            if (k < emphasisLength)
+                emphasise (chain.preEmphasis, *emphasising, k);
+
+            if (k < followLength)
+                follow (detector, tape, start, k, envelopes);
+        }
+
+        for (k = 0; k < colourLength; ++k)
+            finish (chain, tape, *colouring, halfColoured, k);
+
+        if (followLength > 0)
+            compress (detector, tape, envelopes, *following);
+
+        if (emphasisLength > 0)
+            saturate (tape, *emphasising);
+    }
+}
+
+/** The stage fading out after its hold: the detector and the compression, into the channels. */
+void runFadeOut (TapeDetector& detector, const TapeBlock& tape) noexcept
+{
+    TapePiece piece;
+    float envelopes[chunkLength];
+
+    for (int index = 0; index < numPiecesOf (tape); ++index)
+    {
+        piece.startAt (index, tape.block.numSamples);
+
+        for (int k = 0; k < piece.length; ++k)
+            follow (detector, tape, piece.start, k, envelopes);
+
+        compress (detector, tape, envelopes, piece);
+
+        for (int ch = 0; ch < tape.numChannels; ++ch)
+            for (int k = 0; k < piece.length; ++k)
+                tape.channels[ch][piece.start + k] = piece.pre[2 * k + ch];
+    }
+}
+
+/** The stage out: only the detector moves. The compression step adds 0 x (a finite value) to
+    each sample, so a sample passes as it is unless its cube could overflow. A piece holding such
+    a sample goes sample by sample; elsewhere only the envelope runs, and the reduction is taken
+    once, at the block's last sample. */
+void runDetectorOnly (TapeDetector& detector, const TapeBlock& tape) noexcept
+{
+    const auto numChannels = tape.numChannels;
+    auto* const* channels = tape.channels;
+
+    forEachChunk (tape.block.numSamples,
+                  [&] (int start, int length)
+                  {
+                      auto ordinary = true;
+
+                      for (int ch = 0; ch < numChannels; ++ch)
+                          for (int k = 0; k < length; ++k)
+                              ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
+
+                      if (ordinary)
+                      {
+                          for (int i = start; i < start + length; ++i)
+                              detector.follow (detector.highPassed (tape.meanAt (i)), i);
+
+                          return;
+                      }
+
+                      for (int i = start; i < start + length; ++i)
+                      {
+                          const auto gain =
+                              TapeDetector::gainFor (detector.step (tape.meanAt (i), i), tape.maxMakeUpDb);
+
+                          for (int ch = 0; ch < numChannels; ++ch)
+                              if (!(std::abs (channels[ch][i]) < 1.0e12f))
+                                  channels[ch][i] = TapeDetector::compress (
+                                      channels[ch][i], gain, tape.modeAmountAt (i), 0.0f, tape.cubicAmount);
+                      }
+                  });
+
+    if (tape.block.numSamples > 0)
+        detector.reductionDb = detector.reductionAt (detector.envelope, tape.block.numSamples - 1);
+}
 } // namespace
 
 void HalQuorvelAudioProcessor::stepTapeDrift()
@@ -49,371 +461,25 @@ void HalQuorvelAudioProcessor::stepTapeDrift()
 
 void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const auto numChannels = block.numChannels;
-    const auto drive = block.tapeDrive;
-    const auto maxMakeUpDb = 2.0f * drive;
-    const auto cubicAmount = 0.07f * drive;
-    const auto drift = driftSmoothed;
-
-    float* channels[2] = {buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr};
-
-    // The stage values change only while the amount or the QUORTER weight ramps.
-    const auto constantValues = !block.tapeMix.isRamp && !block.quorterWeight.isRamp;
-    TapeStageValues values;
-
-    if (block.tapeRuns && constantValues)
-        values = TapeStageValues::make (drive, block.tapeMix.value, block.quorterWeight.value, drift);
-
+    const TapeBlock tape (buffer, block, driftSmoothed);
     TapeDetector detector (*this, block.tapeMix);
-    auto reductionDb = tapeGainReductionDb;
-
-    auto stepDetector = [&] (int i)
-    { reductionDb = detector.step (TapeDetector::meanOf (channels, numChannels, i), i); };
-
-    // Half of the reduction is made up again, at most 2 d dB.
-    auto detectorGain = [&]
-    {
-        // No reduction is a gain of exactly 1 (both table entries are 1).
-        if (reductionDb == 0.0f)
-            return 1.0f;
-
-        return decibelsToGain (-reductionDb) * decibelsToGain (juce::jmin (maxMakeUpDb, reductionDb / 2.0f));
-    };
-
-    auto compress = [&] (float x, float gain, float modeAmount, float e)
-    {
-        const auto gx = gain * x;
-        return x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
-    };
-
-    auto modeAmountAt = [&] (int i)
-    {
-        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
-               0.23f * block.cleanWeight.valueAt (i);
-    };
-
-    if (!block.tapeRuns && !block.effectiveTape.isRamp && block.effectiveTape.value == 0.0f)
-    {
-        // The stage is out: only the detector moves. The compression step adds 0 x (a finite
-        // value) to each sample, so a sample passes as it is unless its cube could overflow. A
-        // piece holding such a sample goes sample by sample; elsewhere only the envelope runs,
-        // and the reduction is taken once, at the block's last sample.
-        forEachChunk (
-            block.numSamples,
-            [&] (int start, int length)
-            {
-                auto ordinary = true;
-
-                for (int ch = 0; ch < numChannels; ++ch)
-                    for (int k = 0; k < length; ++k)
-                        ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
-
-                if (ordinary)
-                {
-                    for (int i = start; i < start + length; ++i)
-                        detector.follow (detector.highPassed (TapeDetector::meanOf (channels, numChannels, i)), i);
-
-                    return;
-                }
-
-                for (int i = start; i < start + length; ++i)
-                {
-                    stepDetector (i);
-
-                    for (int ch = 0; ch < numChannels; ++ch)
-                        if (!(std::abs (channels[ch][i]) < 1.0e12f))
-                            channels[ch][i] = compress (channels[ch][i], detectorGain(), modeAmountAt (i), 0.0f);
-                }
-            });
-
-        if (block.numSamples > 0)
-            detector.reductionDb = detector.reductionAt (detector.envelope, block.numSamples - 1);
-
-        detector.store();
-        return;
-    }
-
-    // The colour chain, the two channels side by side in lanes (a single channel runs in lane 0
-    // while lane 1 idles on silence), held in registers for the block.
-    struct Chain
-    {
-        IirSectionPair preEmphasis, highPass, deEmphasis, shelf4k, midPeak, shelf10k, lowPeak, headBump;
-    };
-
-    Chain chain;
-    const auto chainBanks = [this] (size_t c)
-    {
-        return std::array<IirFilter*, 8>{&tapePreEmphasis[c], &tapeHighPass[c], &tapeDeEmphasis[c], &tapeShelf4k[c],
-                                         &tapeMidPeak[c],     &tapeShelf10k[c], &tapeLowPeak[c],    &tapeHeadBump[c]};
-    };
-    const auto chainSections = [&chain]
-    {
-        return std::array<IirSectionPair*, 8>{&chain.preEmphasis, &chain.highPass, &chain.deEmphasis, &chain.shelf4k,
-                                              &chain.midPeak,     &chain.shelf10k, &chain.lowPeak,    &chain.headBump};
-    };
 
     if (block.tapeRuns)
     {
-        const auto left = chainBanks (0);
-        const auto sections = chainSections();
-
-        for (size_t f = 0; f < sections.size(); ++f)
-            *sections[f] = IirSectionPair::of (left[f]->section(),
-                                               numChannels > 1 ? chainBanks (1)[f]->section() : IirFilter::Section{});
+        TapeChain chain (*this, block.numChannels);
+        runStage (detector, chain, tape);
+        chain.store (*this, block.numChannels);
     }
-
-    // The block in short pieces of five steps each: the detector's envelope (A); the reduction
-    // and the compression (B); the pre-emphasis (C); the saturation, its tanh values taken
-    // together (D); and the rest of the chain (E, in two halves). Filter recursions and calls
-    // never share a loop, so the filters stay in registers. The pieces overlap: one loop runs the
-    // first half of E of a piece, C of the next and A of the one after, so that the short
-    // recursions of A and C run in the shadow of E's long sample body; the second half of E, B
-    // and D follow it. The buffers hold the channels interleaved, one lane pair per sample, and
-    // each stays with its piece from the step that writes it to the step that last reads it.
-    const auto numPieces = (block.numSamples + chunkLength - 1) / chunkLength;
-    const auto lengthOf = [&] (int piece)
-    { return piece < 0 || piece >= numPieces ? 0 : juce::jmin (chunkLength, block.numSamples - piece * chunkLength); };
-
-    float envelopesOfPiece[chunkLength];
-    float pres[3][2 * chunkLength]{}, emphasised[2][2 * chunkLength], saturated[2][2 * chunkLength];
-    TapeStageValues valuesOfPiece[3][chunkLength];
-    const auto valuesAt = [&] (int piece, int k) -> const TapeStageValues&
-    { return constantValues ? values : valuesOfPiece[piece % 3][k]; };
-
-    auto envelope = FloatPair (tapeSatEnvelope[0], numChannels > 1 ? tapeSatEnvelope[1] : 0.0f);
-    auto lowpassState = FloatPair (tapeLowpassState[0], numChannels > 1 ? tapeLowpassState[1] : 0.0f);
-    const auto attackPole = FloatPair (tapeEnvelopeAttackPole);
-    const auto releasePole = FloatPair (tapeEnvelopeReleasePole);
-
-    // A: the envelope at sample k of a piece starting at start.
-    const auto followAt = [&] (int start, int k) QUORVEL_ALWAYS_INLINE
+    else if (block.effectiveTape.isRamp || block.effectiveTape.value != 0.0f)
     {
-        const auto i = start + k;
-        detector.follow (detector.highPassed (TapeDetector::meanOf (channels, numChannels, i)), i);
-        envelopesOfPiece[k] = detector.envelope;
-    };
-
-    // B: the reduction and the compression of a piece, into pres while the stage runs and into
-    // the channels while it only fades out.
-    const auto compressPiece = [&] (int piece)
-    {
-        const auto start = piece * chunkLength;
-        const auto length = lengthOf (piece);
-        float reductions[chunkLength + 1]{};
-
-        for (int k = 0; k < length; ++k)
-        {
-            const auto i = start + k;
-
-            if (block.tapeRuns && !constantValues)
-                valuesOfPiece[piece % 3][k] =
-                    TapeStageValues::make (drive, block.tapeMix.valueAt (i), block.quorterWeight.valueAt (i), drift);
-
-            reductions[k] = detector.reductionAt (envelopesOfPiece[k], i);
-        }
-
-        reductions[length] = reductions[length - 1];
-
-        // Two samples at a time, one per lane; an odd last sample runs in both.
-        for (int k = 0; k < length; k += 2)
-        {
-            const auto i = start + k;
-            const auto next = k + 1 < length ? i + 1 : i;
-            const auto r = FloatPair::load (reductions + k);
-
-            // Half of the reduction is made up again, at most 2 d dB; no reduction is a gain of
-            // exactly 1 (both table entries are 1).
-            const auto half = r / 2.0f;
-            const auto makeUpDb = FloatPair (maxMakeUpDb);
-            const auto gain =
-                ifEqual (r, FloatPair (0.0f), FloatPair (1.0f),
-                         decibelsToGain (-r) * decibelsToGain (ifGreater (makeUpDb, half, half, makeUpDb)));
-            const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
-            const auto modeAmount = FloatPair (modeAmountAt (i), modeAmountAt (next));
-
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                const auto x = FloatPair (channels[ch][i], channels[ch][next]);
-                const auto gx = gain * x;
-                const auto pre = x + modeAmount * e * (gx - cubicAmount * gx * gx * gx - x);
-
-                if (block.tapeRuns)
-                {
-                    pres[piece % 3][2 * k + ch] = pre[0];
-
-                    if (next != i)
-                        pres[piece % 3][2 * k + 2 + ch] = pre[1];
-                }
-                else
-                {
-                    channels[ch][i] = pre[0];
-                    channels[ch][next] = pre[1];
-                }
-            }
-        }
-
-        reductionDb = reductions[length - 1];
-        detector.reductionDb = reductionDb;
-    };
-
-    if (!block.tapeRuns)
-    {
-        for (int piece = 0; piece < numPieces; ++piece)
-        {
-            for (int k = 0; k < lengthOf (piece); ++k)
-                followAt (piece * chunkLength, k);
-
-            compressPiece (piece);
-        }
-
-        detector.store();
-        return;
+        runFadeOut (detector, tape);
     }
-
-    // C: the pre-emphasis at sample k of a piece.
-    const auto emphasiseAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
-    { chain.preEmphasis.process (FloatPair::load (pres[piece % 3] + 2 * k)).store (emphasised[piece % 2] + 2 * k); };
-
-    // D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
-    // they are, negative ones by 0.8) and its tanh.
-    const auto saturatePiece = [&] (int piece)
+    else
     {
-        const auto length = lengthOf (piece);
-        auto* out = saturated[piece % 2];
-
-        for (int k = 0; k < length; ++k)
-        {
-            const auto p = FloatPair::load (emphasised[piece % 2] + 2 * k);
-            const auto bent = p - 0.006f * p * p * p;
-            const auto cl = ifGreater (abs (p), FloatPair (0.25f), bent, p);
-            const auto x = valuesAt (piece, k).saturationGain * cl + 0.0005f * drift;
-            ifGreater (x, 0.0f, x, 0.8f * x).store (out + 2 * k);
-        }
-
-        VectorTanh::process (out, out, 2 * length);
-    };
-
-    // E, first part: the saturated high band, its follower and the first half of the colour
-    // chain at sample k of a piece. The chain runs in two loops, each short enough for several
-    // samples' filter steps to be under way at once.
-    float halfColoured[2 * chunkLength], lowpassAmounts[2 * chunkLength], cutoffs[2 * chunkLength];
-    const auto colourAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
-    {
-        const auto& v = valuesAt (piece, k);
-        const auto p = FloatPair::load (emphasised[piece % 2] + 2 * k);
-        const auto w = FloatPair::load (saturated[piece % 2] + 2 * k);
-
-        // The band above 700 Hz gets a little more cubic.
-        const auto h = chain.highPass.process (w);
-        const auto a = v.highBandCubic;
-        const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
-
-        // High-band follower, which closes the low-pass as the stage is driven.
-        const auto magnitude = abs (w2);
-        const auto pole = ifGreater (magnitude, envelope, attackPole, releasePole);
-        envelope = envelope + (1.0f - pole) * (magnitude - envelope);
-
-        const auto lp = ifGreater (envelope, FloatPair (0.3f),
-                                   limit (0.0f, 0.08f, (envelope - 0.3f) * 0.3f * v.saturationPow), FloatPair (0.0f));
-        const auto position = lp * tapeTableScale;
-        FloatPair lower, upper, index;
-
-        for (int c = 0; c < 2; ++c)
-        {
-            const auto j = juce::jlimit (0, 255, (int) position[c]);
-            lower.setLane (c, tapeCutoffTable[(size_t) j]);
-            upper.setLane (c, tapeCutoffTable[(size_t) j + 1]);
-            index.setLane (c, (float) j);
-        }
-
-        const auto kLowpass = lower + (position - index) * (upper - lower);
-
-        // Colour chain, its first half.
-        auto colour = (1.0f - v.blend) * p + v.blend * w2;
-        colour = chain.deEmphasis.process (colour);
-        colour = chain.shelf4k.process (colour);
-        chain.midPeak.process (colour).store (halfColoured + 2 * k);
-        lp.store (lowpassAmounts + 2 * k);
-        kLowpass.store (cutoffs + 2 * k);
-    };
-
-    // E, second part: the rest of the colour chain and the level-dependent low-pass.
-    const auto finishAt = [&] (int piece, int k) QUORVEL_ALWAYS_INLINE
-    {
-        const auto i = piece * chunkLength + k;
-        const auto& v = valuesAt (piece, k);
-        const auto pre = FloatPair::load (pres[piece % 3] + 2 * k);
-        const auto lp = FloatPair::load (lowpassAmounts + 2 * k);
-        const auto kLowpass = FloatPair::load (cutoffs + 2 * k);
-
-        const auto colour = chain.shelf10k.process (FloatPair::load (halfColoured + 2 * k));
-        const auto lo = chain.lowPeak.process (colour);
-        const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
-
-        lowpassState = lowpassState + kLowpass * (col - lowpassState);
-        const auto out = ((1.0f - lp) * col + lp * lowpassState) * v.makeUp;
-        const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
-
-        channels[0][i] = result[0];
-
-        if (numChannels > 1)
-            channels[1][i] = result[1];
-    };
-
-    for (int piece = 0; piece < numPieces + 2; ++piece)
-    {
-        // E of piece - 2, C of piece - 1 and A of piece. Only the block's last piece can be
-        // short, so all three run together up to the shortest length that is not zero.
-        const auto colourLength = lengthOf (piece - 2);
-        const auto emphasisLength = lengthOf (piece - 1);
-        const auto followLength = lengthOf (piece);
-        const auto start = piece * chunkLength;
-        int k = 0;
-
-        if (colourLength > 0 && emphasisLength > 0 && followLength > 0)
-            for (; k < followLength; ++k)
-            {
-                colourAt (piece - 2, k);
-                emphasiseAt (piece - 1, k);
-                followAt (start, k);
-            }
-
-        for (; k < juce::jmax (colourLength, emphasisLength, followLength); ++k)
-        {
-            if (k < colourLength)
-                colourAt (piece - 2, k);
-
-            if (k < emphasisLength)
-                emphasiseAt (piece - 1, k);
-
-            if (k < followLength)
-                followAt (start, k);
-        }
-
-        for (k = 0; k < colourLength; ++k)
-            finishAt (piece - 2, k);
-
-        if (followLength > 0)
-            compressPiece (piece);
-
-        if (emphasisLength > 0)
-            saturatePiece (piece - 1);
+        runDetectorOnly (detector, tape);
     }
 
     detector.store();
-
-    if (block.tapeRuns)
-        for (size_t c = 0; c < (size_t) numChannels; ++c)
-        {
-            const auto filters = chainBanks (c);
-            const auto sections = chainSections();
-
-            for (size_t f = 0; f < filters.size(); ++f)
-                filters[f]->storeSection (sections[f]->lane ((int) c));
-
-            tapeSatEnvelope[c] = envelope[(int) c];
-            tapeLowpassState[c] = lowpassState[(int) c];
-        }
 }
 
 void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -423,10 +489,8 @@ void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buf
 
     for (int i = 0; i < block.numSamples; ++i)
     {
-        const auto t = BlockSettings::tapeCrosstalkAmount * block.effectiveTape.valueAt (i);
-        const auto l = left[i];
-        const auto r = right[i];
-        left[i] = l + t * r;
-        right[i] = r + t * l;
+        const auto mixed = DepthTrimAndCrosstalk::withCrosstalk (FloatPair (left[i], right[i]), block, i);
+        left[i] = mixed.first();
+        right[i] = mixed.second();
     }
 }

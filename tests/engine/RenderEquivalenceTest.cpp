@@ -4,8 +4,10 @@
 // so any change of the sound shows here: every sample must match to the last bit.
 //
 // The references hold every eighth sample of each channel as little-endian 32-bit floats, the
-// channels interleaved. Run the test program with QUORVEL_WRITE_RENDER_REFERENCE set to a folder
-// to write the files there instead of comparing.
+// channels interleaved. A second, smaller table renders a few settings and the session in other
+// forms (mono and stereo, odd and tiny blocks, other sample rates) and keeps only a checksum of
+// each whole render's bits. Run the test program with QUORVEL_WRITE_RENDER_REFERENCE set to a
+// folder to write the files there instead of comparing.
 
 #include "RenderHarness.h"
 #include "bench/RenderSettings.h"
@@ -13,69 +15,95 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 
 namespace ID = ParameterIds;
 
 namespace
 {
-constexpr int blockSize = 512;
-constexpr int numBlocks = 48;
+/** How a render is run: the channels, the sample rate, the host's block size and the length in
+    segments. The session's moves fall on segment starts, each at the block that holds it. */
+struct Format
+{
+    int numChannels = 2;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int numSegments = 48;
+    int segmentLength = 512;
+
+    int length() const { return numSegments * segmentLength; }
+};
+
+constexpr Format referenceFormat;
 constexpr int decimation = 8;
 
-juce::AudioBuffer<float> input()
+juce::AudioBuffer<float> input (const Format& format = referenceFormat)
 {
-    auto source = RenderSettings::musicLikeInput (numBlocks * blockSize);
+    const auto length = format.length();
+    auto source = RenderSettings::musicLikeInput (length);
     // A louder stretch in the middle drives the compressors and the limiter.
-    source.applyGainRamp (numBlocks * blockSize / 3, numBlocks * blockSize / 3, 1.0f, 3.0f);
+    source.applyGainRamp (length / 3, length / 3, 1.0f, 3.0f);
+
+    if (format.numChannels == 1)
+        source.setSize (1, length, true);
+
     return source;
 }
 
-using BlockHook = std::function<void (RenderHarness&, int block)>;
+using SegmentHook = std::function<void (RenderHarness&, int segment)>;
 
-juce::AudioBuffer<float> renderBlocks (RenderHarness& harness, const BlockHook& beforeBlock)
+juce::AudioBuffer<float> renderBlocks (RenderHarness& harness, const Format& format, const SegmentHook& atSegment)
 {
-    auto buffer = input();
+    auto buffer = input (format);
+    const auto length = format.length();
+    int nextSegment = 0;
 
-    for (int b = 0; b < numBlocks; ++b)
+    for (int start = 0; start < length; start += format.blockSize)
     {
-        beforeBlock (harness, b);
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), 2, b * blockSize, blockSize);
+        const auto blockLength = juce::jmin (format.blockSize, length - start);
+
+        for (; nextSegment < format.numSegments && nextSegment * format.segmentLength < start + blockLength;
+             ++nextSegment)
+            atSegment (harness, nextSegment);
+
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), format.numChannels, start, blockLength);
         harness.render (piece);
     }
 
     return buffer;
 }
 
-juce::AudioBuffer<float> renderSetting (const RenderSettings::Setting& setting)
+juce::AudioBuffer<float> renderSetting (const RenderSettings::Setting& setting, const Format& format = referenceFormat)
 {
-    RenderHarness harness (2, 48000.0, blockSize);
+    RenderHarness harness (format.numChannels, format.sampleRate, format.blockSize);
 
     for (const auto& [id, value] : setting.values)
         harness.set (id, value);
 
     harness.getProcessor().setV3Enabled (setting.texture);
     harness.prepare();
-    return renderBlocks (harness, [] (RenderHarness&, int) {});
+    return renderBlocks (harness, format, [] (RenderHarness&, int) {});
 }
 
 /** Every control moves: amounts ramp in and out, modes and tone characters switch, filters are
     switched on, swept and switched off, and the bypass crossfades out and back in. */
-juce::AudioBuffer<float> renderAutomation (RenderHarness::Builder builder)
+juce::AudioBuffer<float> renderAutomation (RenderHarness::Builder builder, const Format& format = referenceFormat)
 {
-    RenderHarness harness (2, 48000.0, blockSize, builder);
+    RenderHarness harness (format.numChannels, format.sampleRate, format.blockSize, builder);
     harness.prepare();
 
     return renderBlocks (
-        harness,
+        harness, format,
         [] (RenderHarness& h, int b)
         {
             auto& processor = h.getProcessor();
 
-            // A slow sweep of the input gain and of the TAPE amount, on every block.
+            // A slow sweep of the input gain and of the TAPE amount, on every segment.
             h.set (ID::inputGain, -6.0f + 0.25f * (float) b);
 
             if (b >= 6 && b < 30)
@@ -267,4 +295,113 @@ TEST (RenderEquivalence, ReferencesAreProcessedSound)
         EXPECT_GT (peak, 0.1f) << name;
         EXPECT_GT (largestChange, 0.01f) << name;
     }
+}
+
+namespace
+{
+/** FNV-1a over the bits of every sample, channel after channel. */
+std::uint64_t checksumOf (const juce::AudioBuffer<float>& buffer)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto sample = buffer.getSample (c, i);
+            std::uint32_t bits;
+            std::memcpy (&bits, &sample, sizeof bits);
+
+            for (int b = 0; b < 4; ++b)
+            {
+                hash ^= (bits >> (8 * b)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+
+    return hash;
+}
+
+struct TableCase
+{
+    juce::String name;
+    Format format;
+    std::function<juce::AudioBuffer<float> (const Format&)> render;
+};
+
+/** A few settings and the session, mono and stereo, in tiny, odd and uneven blocks (the TAPE
+    stage's pieces end short), at two other sample rates. */
+std::vector<TableCase> tableCases()
+{
+    std::vector<TableCase> cases;
+    std::vector<std::pair<juce::String, std::function<juce::AudioBuffer<float> (const Format&)>>> renders;
+
+    for (const auto& setting : RenderSettings::all())
+        if (juce::StringArray{"Defaults", "FET_CLEAN", "TAPE", "Everything"}.contains (setting.name))
+            renders.emplace_back (setting.name, [&setting] (const Format& f) { return renderSetting (setting, f); });
+
+    renders.emplace_back ("Automation", [] (const Format& f)
+                          { return renderAutomation (RenderHarness::Builder::afterEachBlock, f); });
+
+    for (const auto& [name, render] : renders)
+        for (const auto numChannels : {1, 2})
+            for (const auto sampleRate : {44100.0, 96000.0})
+                for (const auto blockSize : {1, 65, 97, 333})
+                {
+                    Format format;
+                    format.numChannels = numChannels;
+                    format.sampleRate = sampleRate;
+                    format.blockSize = blockSize;
+                    format.segmentLength = 256;
+                    cases.push_back ({name + " " + juce::String (numChannels) + "ch " +
+                                          juce::String ((int) sampleRate) + "Hz " + juce::String (blockSize),
+                                      format, render});
+                }
+
+    return cases;
+}
+
+juce::String checksumText (std::uint64_t checksum)
+{
+    return juce::String::toHexString ((juce::int64) checksum).paddedLeft ('0', 16);
+}
+} // namespace
+
+TEST (RenderEquivalence, EveryChannelCountRateAndBlockSizeRendersAsTheReference)
+{
+    const auto fileName = juce::String ("checksums.txt");
+    const auto* outFolder = std::getenv ("QUORVEL_WRITE_RENDER_REFERENCE");
+    std::map<juce::String, juce::String> stored;
+
+    if (outFolder == nullptr)
+    {
+        juce::StringArray lines;
+        referenceFolder().getChildFile (fileName).readLines (lines);
+
+        for (const auto& line : lines)
+            if (line.isNotEmpty())
+                stored[line.upToLastOccurrenceOf (" ", false, false)] = line.fromLastOccurrenceOf (" ", false, false);
+    }
+
+    juce::String written;
+    size_t compared = 0;
+
+    for (const auto& c : tableCases())
+    {
+        const auto rendered = c.render (c.format);
+        ASSERT_EQ (rendered.getNumChannels(), c.format.numChannels);
+        const auto checksum = checksumText (checksumOf (rendered));
+        written << c.name << " " << checksum << "\n";
+
+        if (outFolder == nullptr)
+        {
+            ASSERT_EQ (stored.count (c.name), 1u) << c.name;
+            EXPECT_EQ (checksum, stored[c.name]) << c.name;
+            ++compared;
+        }
+    }
+
+    if (outFolder != nullptr)
+        ASSERT_TRUE (juce::File (outFolder).getChildFile (fileName).replaceWithText (written));
+    else
+        EXPECT_EQ (stored.size(), compared);
 }

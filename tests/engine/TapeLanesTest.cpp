@@ -1,6 +1,7 @@
-// The TAPE stage's lane forms against their scalar originals, bit for bit, and the margins of the
-// level detector's shortcuts around its 1 dB and 6 dB levels.
+// The TAPE stage's lane forms against their scalar originals, bit for bit, and the level
+// detector's shortcuts against its full form.
 
+#include "RenderHarness.h"
 #include "engine/HalQuorvelAudioProcessor.h"
 #include "engine/dsp/FloatPairMath.h"
 #include "engine/dsp/IirSectionPair.h"
@@ -98,15 +99,34 @@ TEST (TapeLanes, SectionRunsEachLaneAsTheScalarSection)
     EXPECT_TRUE (sameBits (stored.s0, right.s0) && sameBits (stored.s1, right.s1));
 }
 
+namespace
+{
+/** A TAPE detector for a constant amount: as the stage makes it, or, given a length, a plain one
+    that takes none of its shortcuts (the amount as a ramp that stands still for that many
+    samples, so every level is worked out in full). */
+struct DetectorFor
+{
+    std::vector<float> amounts;
+    SmoothedBlock tapeMix;
+    TapeDetector detector;
+
+    DetectorFor (HalQuorvelAudioProcessor& processor, float amount, int plainLength = 0) :
+        amounts ((size_t) plainLength, amount), tapeMix{plainLength > 0 ? amounts.data() : nullptr, amount,
+                                                        plainLength > 0},
+        detector (processor, tapeMix)
+    {
+    }
+};
+} // namespace
+
 TEST (TapeLanes, DetectorShortcutsHoldAcrossTheirLevels)
 {
     HalQuorvelAudioProcessor processor;
 
     for (const auto amount : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
     {
-        SmoothedBlock tapeMix;
-        tapeMix.value = amount;
-        const TapeDetector detector (processor, tapeMix);
+        const DetectorFor withShortcuts (processor, amount);
+        const auto& detector = withShortcuts.detector;
 
         // The shortcut levels lie within a hundredth of a dB of the true ones.
         EXPECT_GT (detector.reductionAt (detector.oneDbBelow * 1.002f, 0), 1.0f) << amount;
@@ -127,5 +147,71 @@ TEST (TapeLanes, DetectorShortcutsHoldAcrossTheirLevels)
         }
 
         EXPECT_EQ (detector.reductionAt (std::numeric_limits<float>::infinity(), 0), TapeDetector::maxReductionDb);
+    }
+}
+
+// Below quietBelow the detector answers 0 dB without taking the level's logarithm: exactly what
+// the full reduction gives there.
+TEST (TapeLanes, DetectorIsQuietBelowItsZeroDecibelLevelAsTheFullForm)
+{
+    HalQuorvelAudioProcessor processor;
+
+    for (const auto amount : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
+    {
+        const DetectorFor withShortcuts (processor, amount), plain (processor, amount, 1);
+        const auto& detector = withShortcuts.detector;
+
+        ASSERT_GT (detector.quietBelow, 0.0f);
+        // The level lies within a hundredth of a dB below the first envelope that is reduced.
+        EXPECT_GT (detector.reductionAt (detector.quietBelow * 1.002f, 0), 0.0f) << amount;
+
+        auto check = [&] (float e) {
+            ASSERT_TRUE (sameBits (detector.reductionAt (e, 0), plain.detector.reductionAt (e, 0)))
+                << amount << " " << e;
+        };
+
+        for (auto e = detector.quietBelow * 1.0005f, n = 0.0f; n < 40000.0f; n += 1.0f)
+        {
+            e = std::nextafter (e, 0.0f);
+            check (e);
+        }
+
+        for (const auto e : {0.0f, -0.0f, 1.0e-40f, std::numeric_limits<float>::min(), 1.0e-9f, detector.quietBelow})
+            check (e);
+    }
+}
+
+// Over a signal that rises through the quiet, the 1 dB and the 6 dB levels and falls back, the
+// detector with its shortcuts follows the same envelope and gives the same reductions, bit for
+// bit, as the full form.
+TEST (TapeLanes, DetectorWithShortcutsFollowsAsTheFullForm)
+{
+    RenderHarness harness (2, 48000.0, 512);
+    harness.prepare();
+    auto& processor = harness.getProcessor();
+    constexpr int length = 48000;
+
+    for (const auto amount : {0.0f, 0.4f, 1.0f})
+    {
+        processor.tapeDetectorEnvelope = 0.0f;
+        processor.tapeGainReductionDb = 0.0f;
+        processor.tapeDetectorHighPass.reset();
+
+        DetectorFor withShortcuts (processor, amount), plain (processor, amount, length);
+        auto& detector = withShortcuts.detector;
+        ASSERT_EQ (plain.detector.quietBelow, 0.0f);
+        auto largest = 0.0f;
+
+        for (int i = 0; i < length; ++i)
+        {
+            // A 1 kHz tone whose level swells from silence to full scale and back.
+            const auto swell = std::pow (10.0f, -4.0f * std::abs ((float) i / (float) length * 2.0f - 1.0f));
+            const auto x = swell * std::sin (0.1309f * (float) i);
+            ASSERT_TRUE (sameBits (detector.step (x, i), plain.detector.step (x, i))) << amount << " " << i;
+            ASSERT_TRUE (sameBits (detector.envelope, plain.detector.envelope)) << amount << " " << i;
+            largest = juce::jmax (largest, detector.reductionDb);
+        }
+
+        EXPECT_GT (largest, 6.0f) << amount;
     }
 }
