@@ -7,6 +7,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/LinearSmoother.h"
+#include "engine/render/BlockParameters.h"
 #include "state/BaselineText.h"
 #include "state/PresetStore.h"
 
@@ -249,6 +250,14 @@ public:
     /** Texture noise phases by channel parity; never reset, so the drift just carries on. */
     std::array<std::uint32_t, 2> texturePhase { 0x13579BDFu, 0x2468ACE0u };
 
+    /** The renderer's record of the last block's parameters and what it derived from them;
+        cleared by preparation. */
+    BlockParameterCache blockParameterCache;
+    SampleRateConstants sampleRateConstants;
+    TapeDetectorLevels tapeDetectorLevels;
+    /** The length every scratch buffer has been grown to. */
+    int scratchBufferLength = 0;
+
     /** The renderer's record of the depth shelf's last design; cleared by preparation. */
     float lastDepthGain = notANumber;
     double lastDepthSampleRate = 0.0;
@@ -434,7 +443,7 @@ public:
 
 private:
     bool setUpBlock (juce::AudioBuffer<float>&, BlockSettings&);
-    void readParameterSnapshot (BlockSettings&) const;
+    void readParameterSnapshot (BlockSettings&);
     void setModeAndOutputTargets (const BlockSettings&);
     void updateLimiterRelease (const BlockSettings&);
     void setInputAndStageTargets (const BlockSettings&);

@@ -247,6 +247,9 @@ void HalQuorvelAudioProcessor::resetRenderState() noexcept
 
     prepareSmoothers();
 
+    // The smoothers start from new targets: the next block sets them all again.
+    blockParameterCache.valid = false;
+
     // The renderer redesigns the depth shelf in the next block, whatever the gain.
     lastDepthGain = notANumber;
     lastDepthSampleRate = 0.0;

@@ -19,14 +19,3 @@ void ensureScratchSize (std::vector<float>& buffer, int n)
         buffer.resize ((size_t) n);
 }
 
-bool stepActivityHold (int& counter, float targetAmount, float smoothedAmount, int blockLength, int holdLength) noexcept
-{
-    constexpr auto silentAmount = 1.0e-5f;
-
-    if (targetAmount > silentAmount || smoothedAmount > silentAmount)
-        counter = holdLength;
-    else if (counter >= 1)
-        counter = counter - blockLength > 0 ? counter - blockLength : 0;
-
-    return counter > 0;
-}

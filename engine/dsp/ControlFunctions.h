@@ -29,8 +29,18 @@ void ensureScratchSize (std::vector<float>& buffer, int n);
     amount is above 1e-5, and otherwise counts down by the block length to 0. Returns whether the
     stage runs in this block.
 */
-bool stepActivityHold (int& counter, float targetAmount, float smoothedAmount, int blockLength,
-                       int holdLength) noexcept;
+inline bool stepActivityHold (int& counter, float targetAmount, float smoothedAmount, int blockLength,
+                              int holdLength) noexcept
+{
+    constexpr auto silentAmount = 1.0e-5f;
+
+    if (targetAmount > silentAmount || smoothedAmount > silentAmount)
+        counter = holdLength;
+    else if (counter >= 1)
+        counter = counter - blockLength > 0 ? counter - blockLength : 0;
+
+    return counter > 0;
+}
 
 /** True when a and b differ by more than tolerance; two NaNs count as equal, one NaN as
     different, so a value that was never set (NaN) always differs from a real one. */

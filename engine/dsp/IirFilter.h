@@ -29,7 +29,7 @@ public:
     /** Sizes the state to the order of the current set and clears it. */
     void reset() noexcept
     {
-        order = coefficients->getFilterOrder();
+        order = setOrder();
         jassert (order <= maxOrder);
         state.fill (0.0f);
     }
@@ -117,10 +117,13 @@ public:
 private:
     static constexpr size_t maxOrder = 2;
 
+    /** JUCE's getFilterOrder() of the current set, worked out here so that it inlines. */
+    size_t setOrder() const noexcept { return ((size_t) coefficients->coefficients.size() - 1) / 2; }
+
     /** As JUCE's filter: a set of another order than the state's clears the state. */
     void check() noexcept
     {
-        if (order != coefficients->getFilterOrder())
+        if (order != setOrder())
             reset();
     }
 

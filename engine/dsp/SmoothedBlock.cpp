@@ -1,14 +1,7 @@
 #include "engine/dsp/SmoothedBlock.h"
-#include "engine/dsp/Decibels.h"
 
-SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer)
+SmoothedBlock fillSmoothedRamp (int n, LinearSmoother& smoother, std::vector<float>& buffer)
 {
-    if (!smoother.isSmoothing())
-    {
-        smoother.skip (n);
-        return {nullptr, smoother.getCurrentValue(), false};
-    }
-
     buffer.resize ((size_t) juce::jmax (0, n));
 
     for (auto& v : buffer)
@@ -17,14 +10,8 @@ SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<f
     return {buffer.data(), 0.0f, true};
 }
 
-SmoothedBlock fillSmoothedGainBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer)
+SmoothedBlock fillSmoothedGainRamp (int n, LinearSmoother& smoother, std::vector<float>& buffer)
 {
-    if (!smoother.isSmoothing())
-    {
-        smoother.skip (n);
-        return {nullptr, decibelsToGain (smoother.getCurrentValue()), false};
-    }
-
     buffer.resize ((size_t) juce::jmax (0, n));
 
     for (auto& v : buffer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/Decibels.h"
 #include "engine/dsp/LinearSmoother.h"
 
 #include <vector>
@@ -18,12 +19,30 @@ struct SmoothedBlock
     float valueAt (int i) const noexcept { return isRamp ? values[i] : value; }
 };
 
+/** The ramp values of fillSmoothedBuffer and fillSmoothedGainBuffer, for a smoother that moves. */
+SmoothedBlock fillSmoothedRamp (int n, LinearSmoother& smoother, std::vector<float>& buffer);
+SmoothedBlock fillSmoothedGainRamp (int n, LinearSmoother& smoother, std::vector<float>& buffer);
+
 /** Takes the next n values of a smoother: a constant block (advancing the smoother by n) when
     it is settled, else its n ramp values written into buffer, which is resized to n.
 
     The buffer is expected to have been sized for the largest block beforehand, so the resize
-    does not allocate. */
-SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer);
+    does not allocate. The settled case, by far the most common, is inline: a block reads some
+    thirty smoothers. A settled smoother already stands at its target (every way of ending a
+    ramp sets the current value to the target), so advancing it would change nothing. */
+inline SmoothedBlock fillSmoothedBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer)
+{
+    if (smoother.isSmoothing())
+        return fillSmoothedRamp (n, smoother, buffer);
+
+    return {nullptr, smoother.getCurrentValue(), false};
+}
 
 /** As fillSmoothedBuffer for a smoother that moves in decibels, giving linear gains. */
-SmoothedBlock fillSmoothedGainBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer);
+inline SmoothedBlock fillSmoothedGainBuffer (int n, LinearSmoother& smoother, std::vector<float>& buffer)
+{
+    if (smoother.isSmoothing())
+        return fillSmoothedGainRamp (n, smoother, buffer);
+
+    return {nullptr, decibelsToGain (smoother.getCurrentValue()), false};
+}

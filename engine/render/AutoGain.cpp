@@ -118,7 +118,11 @@ void HalQuorvelAudioProcessor::detectAutoGainChanges (const BlockSettings& block
 
     state.lastInputGain = inputGainDb;
 
-    const auto signature = parameterSignature (block);
+    // The signature follows the parameters alone: it is worked out again only when one moved.
+    if (block.parametersMoved)
+        blockParameterCache.autoGainSignature = parameterSignature (block);
+
+    const auto signature = blockParameterCache.autoGainSignature;
     auto changed = !std::isfinite (state.signature) || std::abs (signature - state.signature) > 1.0e-6;
 
     if (block.autoGainOn != state.lastAutoGainOn)

@@ -10,17 +10,18 @@
 #include "engine/dsp/SmoothedBlock.h"
 #include "engine/dsp/TextureNoise.h"
 #include "engine/dsp/VectorTanh.h"
+#include "engine/render/BlockParameters.h"
 
 #include <array>
 
 /** Everything the renderer works out once per block before its sample loops: the parameter
-    snapshot and the values derived from it, the smoothed per-sample values of the block, which
-    stages run, and the drive and make-up values of the running stages.
+    snapshot and the values derived from it (BlockParameters), the smoothed per-sample values of
+    the block, which stages run, and the drive and make-up values of the running stages.
 
     The set-up fills it and the stages only read it, so each stage file can be read on its own
     against this one description of the block.
 */
-struct HalQuorvelAudioProcessor::BlockSettings
+struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
 {
     /** Where the tone stage stands between its two characters. */
     enum class TonePosition
@@ -37,19 +38,9 @@ struct HalQuorvelAudioProcessor::BlockSettings
     /** Highest corner any cut filter may take: 0.49 of the sample rate. */
     float maxCutFrequency = 20000.0f;
 
-    //==============================================================================
-    // The parameter snapshot, in ParameterIds order, and what derives from it.
-    std::array<float, ParameterIds::numParameters> parameters{};
-
-    float parameter (ParameterIds::Index index) const noexcept { return parameters[(size_t) index]; }
-
-    /** cleanMode as an index (ModeIndex); any other integer selects no mode (all weights 0). */
-    int mode = ModeIndex::quor;
-    ModeWeights selected;
-    float tube = 0.0f, tape = 0.0f, fet = 0.0f, punch = 0.0f, quor = 0.0f, warmth = 0.0f;
-    float lowCut = 0.0f, highCut = 0.0f, outputLowCut = 0.0f, outputHighCut = 0.0f;
-    int clipMode = 0;
-    bool autoGainOn = false;
+    /** Whether the parameter snapshot differs from the previous block's in some bit (or there
+        was none since preparation); while it does not, the targets it sets stand as they are. */
+    bool parametersMoved = true;
 
     bool textureOn = false;
     float textureAmount = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -62,11 +63,20 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
 
     // All scratch buffers are grown in the first block, whether or not a stage ramps yet, so
     // that no later block allocates when a knob first moves.
-    for (auto& scratch : scratchBuffers)
-        ensureScratchSize (scratch, juce::jmax (n, maxBlockSize));
+    if (const auto length = juce::jmax (n, maxBlockSize); length > scratchBufferLength)
+    {
+        for (auto& scratch : scratchBuffers)
+            ensureScratchSize (scratch, length);
+
+        scratchBufferLength = length;
+    }
 
     block.sampleRate = fs;
     block.maxCutFrequency = (float) (0.49 * fs);
+
+    if (fs != sampleRateConstants.sampleRate)
+        sampleRateConstants = {fs, juce::jmax (1, (int) std::lround (tapeHoldSeconds * fs)),
+                               juce::jmax (1, (int) std::lround (stageHoldSeconds * fs))};
 
     // Texture settings, read once.
     block.textureOn = v3Enabled.load();
@@ -79,7 +89,11 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     // Parameter snapshot.
     readParameterSnapshot (block);
 
-    setModeAndOutputTargets (block);
+    // The targets that follow the parameters alone are set again only when one has moved: a
+    // smoother ignores a target it already has, so setting the same ones again changes nothing.
+    if (block.parametersMoved)
+        setModeAndOutputTargets (block);
+
     updateLimiterRelease (block);
 
     // Dry copy, for the automatic gain and the final crossfade. A sample that is not a number
@@ -94,18 +108,24 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
         }
     }
 
-    setInputAndStageTargets (block);
+    if (block.parametersMoved)
+        setInputAndStageTargets (block);
+
     effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
 
     // The coefficient builder's inputs move at block rate.
-    tapeMixSlow.setTargetValue (block.tape);
-    tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
-    tubeMixSlow.setTargetValue (block.tube);
-    punchMixSlow.setTargetValue (block.punch);
-    warmthMixSlow.setTargetValue (block.warmth);
+    if (block.parametersMoved)
+    {
+        tapeMixSlow.setTargetValue (block.tape);
+        tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
+        tubeMixSlow.setTargetValue (block.tube);
+        punchMixSlow.setTargetValue (block.punch);
+        warmthMixSlow.setTargetValue (block.warmth);
+    }
 
     for (auto* slow : {&tapeMixSlow, &tapeDriveSlow, &tubeMixSlow, &punchMixSlow, &warmthMixSlow})
-        slow->skip (n);
+        if (slow->isSmoothing())
+            slow->skip (n);
 
     // The depth gain steps once per block.
     updateDepthShelf (depthSmooth.getCurrentValue());
@@ -133,12 +153,24 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     return true;
 }
 
-void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block) const
+void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
 {
     namespace ID = ParameterIds;
 
     for (size_t i = 0; i < block.parameters.size(); ++i)
         block.parameters[i] = rawParameterValues[i]->load (std::memory_order_relaxed);
+
+    // The same bits as the last block's snapshot give the same derived values.
+    auto& cache = blockParameterCache;
+    block.parametersMoved =
+        !cache.valid ||
+        std::memcmp (block.parameters.data(), cache.last.parameters.data(), sizeof (block.parameters)) != 0;
+
+    if (!block.parametersMoved)
+    {
+        static_cast<BlockParameters&> (block) = cache.last;
+        return;
+    }
 
     block.mode = choiceIndex (block.parameter (ID::cleanModeIndex));
     block.selected = modeWeightsFor (block.mode);
@@ -157,6 +189,10 @@ void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block) cons
 
     block.clipMode = choiceIndex (block.parameter (ID::clipModeIndex));
     block.autoGainOn = block.parameter (ID::autoGainOnIndex) > 0.5f;
+
+    // The automatic gain's signature of the new snapshot is worked out by its change detection.
+    cache.last = block;
+    cache.valid = true;
 }
 
 void HalQuorvelAudioProcessor::setModeAndOutputTargets (const BlockSettings& block)
@@ -219,7 +255,7 @@ float HalQuorvelAudioProcessor::stepTapeHysteresis (const BlockSettings& block)
     // Between the two thresholds the stage keeps its previous state, so an amount hovering
     // around 0.1 % does not switch it on and off; switching off waits for 30 ms of blocks.
     const auto tape = block.tape;
-    const auto fullHold = juce::jmax (1, (int) std::lround (tapeHoldSeconds * block.sampleRate));
+    const auto fullHold = sampleRateConstants.tapeHoldLength;
 
     if (tape >= tapeOnAmount)
     {
@@ -260,9 +296,21 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
     block.clarityWasRamping = clarityWeightSmooth.isSmoothing();
     block.clarityStartValue = clarityWeightSmooth.getCurrentValue();
 
+    // A settled smoother's value is written in place: most of them are settled in most blocks.
     size_t slot = 0;
     auto fill = [&] (SmoothedBlock& value, LinearSmoother& smoother)
-    { value = fillSmoothedBuffer (n, smoother, blockBuffers[slot++]); };
+    {
+        auto& buffer = blockBuffers[slot++];
+
+        if (smoother.isSmoothing())
+        {
+            value = fillSmoothedBuffer (n, smoother, buffer);
+            return;
+        }
+
+        value.value = smoother.getCurrentValue();
+        value.isRamp = false;
+    };
     auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother)
     { value = fillSmoothedGainBuffer (n, smoother, blockBuffers[slot++]); };
 
@@ -300,7 +348,7 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
 void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
 {
     const auto n = block.numSamples;
-    const auto hold = juce::jmax (1, (int) std::lround (stageHoldSeconds * block.sampleRate));
+    const auto hold = sampleRateConstants.stageHoldLength;
 
     // The smoothed amounts are taken at the block's end, after the fill.
     auto step = [&] (int& counter, float amount, const LinearSmoother& smoother)

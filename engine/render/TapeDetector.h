@@ -5,6 +5,7 @@
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 /** The TAPE stage's level detector for one block: one envelope over the mean of the channels,
@@ -47,11 +48,28 @@ struct TapeDetector
         reductionDb (p.tapeGainReductionDb), attackPole (p.tapeDetectorAttackPole),
         fastReleasePole (p.tapeDetectorFastReleasePole), slowReleasePole (p.tapeDetectorSlowReleasePole),
         slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, 6.0f)),
-        quietBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 0.0, 1.0 - 1.0e-5)),
-        oneDbBelow (tapeMix.isRamp ? 0.0f : levelOf (tapeMix.value, 1.0, 1.0 - 1.0e-5)),
-        sixDbAbove (tapeMix.isRamp ? std::numeric_limits<float>::infinity()
-                                   : levelOf (tapeMix.value, 6.0, 1.0 + 1.0e-5))
+        quietBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).quietBelow),
+        oneDbBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).oneDbBelow),
+        sixDbAbove (tapeMix.isRamp ? std::numeric_limits<float>::infinity() : levelsFor (p, tapeMix.value).sixDbAbove)
     {
+    }
+
+    /** The levels of a constant amount, kept by the processor while the amount stands still:
+        the same bits give the same levels. */
+    static const TapeDetectorLevels& levelsFor (HalQuorvelAudioProcessor& p, float amountValue) noexcept
+    {
+        auto& levels = p.tapeDetectorLevels;
+
+        if (!levels.valid || std::memcmp (&levels.amount, &amountValue, sizeof (float)) != 0)
+        {
+            levels.amount = amountValue;
+            levels.valid = true;
+            levels.quietBelow = levelOf (amountValue, 0.0, 1.0 - 1.0e-5);
+            levels.oneDbBelow = levelOf (amountValue, 1.0, 1.0 - 1.0e-5);
+            levels.sixDbAbove = levelOf (amountValue, 6.0, 1.0 + 1.0e-5);
+        }
+
+        return levels;
     }
 
     void store() const noexcept

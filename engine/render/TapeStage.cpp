@@ -29,9 +29,10 @@ constexpr float driftStepSize = 0.0025f;
     block's drift). */
 struct TapeStageValues
 {
-    float saturation = 0.0f, saturationPow = 0.0f, blend = 0.0f, makeUp = 1.0f;
+    // No initialisers: a piece holds a chunk's worth of these, filled only while the values ramp.
+    float saturation, saturationPow, blend, makeUp;
     /** The saturation's gain, and the share of the extra cubic on the high band. */
-    float saturationGain = 1.0f, highBandCubic = 0.0f;
+    float saturationGain, highBandCubic;
 
     static TapeStageValues make (float drive, float amount, float quorterWeight, float drift) noexcept
     {
@@ -58,7 +59,7 @@ struct TapeBlock
     /** Whether the stage runs with values that change within the block (while the amount or the
         QUORTER weight ramps); while it runs with values that do not, constantValues holds them. */
     bool valuesRamp;
-    TapeStageValues constantValues;
+    TapeStageValues constantValues{};
 
     TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
         block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
@@ -93,8 +94,9 @@ struct TapeBlock
 struct TapePiece
 {
     int start = 0, length = 0;
-    /** Compressed: written by compress, read by emphasise and finish. */
-    float pre[2 * chunkLength]{};
+    /** Compressed: written by compress, read by emphasise and finish. With one channel,
+        compress writes lane 1's zeros too, so no buffer of a piece needs clearing first. */
+    float pre[2 * chunkLength];
     /** Written by emphasise, read by saturate and colour. */
     float emphasised[2 * chunkLength];
     /** Written by saturate, read by colour. */
@@ -215,6 +217,14 @@ void compress (TapeDetector& detector, const TapeBlock& tape, const float* envel
 
             if (next != i)
                 piece.pre[2 * k + 2 + ch] = pre[1];
+        }
+
+        if (tape.numChannels == 1)
+        {
+            piece.pre[2 * k + 1] = 0.0f;
+
+            if (next != i)
+                piece.pre[2 * k + 3] = 0.0f;
         }
     }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/ParameterIds.h"
+#include "engine/ParameterMappings.h"
+
+#include <array>
+
+/** A block's parameter snapshot, in ParameterIds order, and the values the renderer derives from
+    it alone. They change only when a parameter moves, so the renderer keeps the last block's and
+    works them out again only when the snapshot differs from it in some bit.
+*/
+struct BlockParameters
+{
+    std::array<float, ParameterIds::numParameters> parameters{};
+
+    float parameter (ParameterIds::Index index) const noexcept { return parameters[(size_t) index]; }
+
+    /** cleanMode as an index (ModeIndex); any other integer selects no mode (all weights 0). */
+    int mode = ModeIndex::quor;
+    ModeWeights selected;
+    float tube = 0.0f, tape = 0.0f, fet = 0.0f, punch = 0.0f, quor = 0.0f, warmth = 0.0f;
+    float lowCut = 0.0f, highCut = 0.0f, outputLowCut = 0.0f, outputHighCut = 0.0f;
+    int clipMode = 0;
+    bool autoGainOn = false;
+};
+
+/** The last block's parameters and the values worked out from them, for the next block to reuse
+    while no parameter moves. Invalid until a block has filled it, and again after preparation,
+    which gives the smoothers fresh targets. */
+struct BlockParameterCache
+{
+    BlockParameters last;
+    /** The automatic gain's change signature of last. */
+    double autoGainSignature = 0.0;
+    bool valid = false;
+};
+
+/** Per-block constants that follow the sample rate alone: the hold lengths in samples. */
+struct SampleRateConstants
+{
+    double sampleRate = 0.0;
+    int tapeHoldLength = 1;
+    int stageHoldLength = 1;
+};
+
+/** The TAPE detector's level thresholds for a settled amount; they cost three powers of ten, so
+    they are kept while the amount stands still. */
+struct TapeDetectorLevels
+{
+    float amount = 0.0f;
+    bool valid = false;
+    float quietBelow = 0.0f, oneDbBelow = 0.0f, sixDbAbove = 0.0f;
+};
