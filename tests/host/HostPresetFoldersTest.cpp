@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 juce::MemoryBlock bytesOf (const juce::File& file)
@@ -48,7 +50,24 @@ TEST (HostedPlugin, FreshInstanceCreatesThePresetFoldersAndInstallsTheFactoryPre
 TEST (HostedPlugin, LinksBackIntoThePresetFolderHangNeitherThePlugInNorItsWindow)
 {
     const auto root = TemporaryApplicationDataFolder::getApplicationDataFolder().getChildFile ("Halvren/QUOR/Presets");
-    ASSERT_TRUE (root.getChildFile ("Factory/Default.hal").createDirectory().wasOk());
+    const auto defaultPreset = root.getChildFile ("Factory/Default.hal");
+
+    // The folder is shared with the other tests of this process: an instance made earlier may have
+    // written the default preset, and the links and the folder go again when this test ends.
+    struct Restore
+    {
+        juce::File root;
+        ~Restore()
+        {
+            for (const auto* link : { "User/self", "User/up" })
+                std::filesystem::remove (root.getChildFile (link).getFullPathName().toStdString());
+
+            root.getChildFile ("Factory/Default.hal").deleteRecursively();
+        }
+    } restore { root };
+
+    defaultPreset.deleteFile();
+    ASSERT_TRUE (defaultPreset.createDirectory().wasOk());
     ASSERT_TRUE (root.getChildFile ("User").createDirectory().wasOk());
     ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/self"), ".", false));
     ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/up"), "..", false));
