@@ -234,6 +234,16 @@ private:
     }
 };
 
+/** Gives the processor one bus of one or two channels in and out. */
+bool layOutForChannels (HalQuorvelAudioProcessor& processor, int numChannels)
+{
+    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    return processor.setBusesLayout (layout);
+}
+
 struct ChangeMessageCounter : juce::ChangeListener
 {
     std::atomic<int> messages{0};
@@ -247,11 +257,7 @@ TEST (RenderAllocation, NoAllocationFreeOrLockAfterTheFirstBlockWhileKnobsMoveHo
     {
         SCOPED_TRACE (numChannels);
         HalQuorvelAudioProcessor processor;
-        const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (layOutForChannels (processor, numChannels));
         startWithEverythingOn (processor);
 
         ChangeMessageCounter changeMessages;
@@ -291,11 +297,7 @@ TEST (RenderAllocation, NoAllocationFreeOrLockWhenTheInputOrTheRenderIsNotFinite
     {
         SCOPED_TRACE (numChannels);
         HalQuorvelAudioProcessor processor;
-        const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (layOutForChannels (processor, numChannels));
         startWithEverythingOn (processor);
         // CLEAN leaves loud input as loud as it comes, so the huge block overflows the stages.
         setPlain (processor, ID::cleanMode, 2.0f);
