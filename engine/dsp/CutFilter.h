@@ -175,6 +175,6 @@ private:
     float resonance = (float) (1.0 / std::sqrt (2.0));
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
 
-    // Each channel's state; two cleared channels until prepare() gives the spec's count.
+    // Each channel's state; two cleared channels until prepare() gives the real count.
     std::vector<float> s1 = std::vector<float> (2, 0.0f), s2 = std::vector<float> (2, 0.0f);
 };
