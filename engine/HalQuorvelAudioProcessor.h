@@ -457,6 +457,11 @@ private:
 
     void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
     void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Whether nothing runs between the input filters and TAPE (no tone stage, FET or TUBE),
+        TAPE is out and the input corners stand still: then the input stage's loop can carry
+        TAPE's detector (processInputStageWithTapeDetector). */
+    bool inputStageCarriesTapeDetector (const BlockSettings&);
+    void processInputStageWithTapeDetector (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);

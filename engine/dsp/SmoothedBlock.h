@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/CompilerHints.h"
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/LinearSmoother.h"
 
@@ -16,7 +17,8 @@ struct SmoothedBlock
     float value = 0.0f;
     bool isRamp = false;
 
-    float valueAt (int i) const noexcept { return isRamp ? values[i] : value; }
+    /** The value at sample i. Most blocks stand still, so the loops are laid out for that. */
+    float valueAt (int i) const noexcept { return QUORVEL_SELDOM (isRamp) ? values[i] : value; }
 };
 
 /** The ramp values of fillSmoothedBuffer and fillSmoothedGainBuffer, for a smoother that moves. */

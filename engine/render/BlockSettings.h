@@ -64,6 +64,10 @@ struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
     bool punchRuns = false, quorRuns = false, warmthRuns = false;
     bool toneRuns = false;
 
+    /** Whether TAPE is out: neither running nor fading out after its hold, so that only its
+        detector moves. */
+    bool tapeIsOut() const noexcept { return !tapeRuns && !effectiveTape.isRamp && effectiveTape.value == 0.0f; }
+
     /** Whether the output stage runs the depth shelf, the saturation trim and the TAPE crosstalk
         in its own loop: when the texture stage is off, nothing lies between them. */
     bool depthInOutputStage = false;

@@ -4,6 +4,7 @@
 #include "engine/dsp/IirSectionPair.h"
 
 #include <array>
+#include <type_traits>
 
 /** Asks GCC and Clang to inline a block loop's lambda into its loop (after the parameter list);
     other compilers decide for themselves. */
@@ -30,6 +31,34 @@ inline void forEachChunk (int numSamples, Fn&& fn)
 inline std::array<float*, 2> channelsFrom (float* const* channels, int numChannels, int start) noexcept
 {
     return {channels[0] + start, channels[numChannels - 1] + start};
+}
+
+/** The value that holds one sample of every channel: a float, or a FloatPair for two. */
+template <int numChannels>
+using ChannelValue = std::conditional_t<numChannels == 2, FloatPair, float>;
+
+/** Sample i of every channel. */
+template <int numChannels>
+inline ChannelValue<numChannels> loadChannels (const float* const* channels, int i) noexcept
+{
+    if constexpr (numChannels == 2)
+        return {channels[0][i], channels[1][i]};
+    else
+        return channels[0][i];
+}
+
+template <int numChannels>
+inline void storeChannels (float* const* channels, int i, ChannelValue<numChannels> x) noexcept
+{
+    if constexpr (numChannels == 2)
+    {
+        channels[0][i] = x.first();
+        channels[1][i] = x.second();
+    }
+    else
+    {
+        channels[0][i] = x;
+    }
 }
 
 /** The IIR filters of a bank, one per channel, taken out for a block loop and handed back when

@@ -2,9 +2,8 @@
 
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/SmoothedBlock.h"
+#include "engine/render/ChannelLoop.h"
 #include "engine/render/CutFilterCorner.h"
-
-#include <type_traits>
 
 /** The two cut filters of the input or the output side over all channels of a block: a high-pass
     and then a low-pass, each blended in by its on-weight. Both filters always run, so switching
@@ -27,6 +26,10 @@ struct CutFilterPair
     /** The high-pass resonance, or 0 to leave it as it is. */
     float highPassQ = 0.0f;
 
+    /** One filter of the pair over all channels, held by value for a block loop. */
+    template <typename Value>
+    using Section = CutFilter::BasicSection<Value>;
+
     /** input (i) gives the pair's input for sample i: a float with one channel, a FloatPair
         with the two channels in its lanes. The input is taken by value and handed back after the
         block, so a stateful input (one with a filter of its own) keeps its state in registers
@@ -39,18 +42,14 @@ struct CutFilterPair
         if (numSamples <= 0)
             return input;
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            setHighPass (c, 0);
-            setLowPass (c, 0);
-        }
+        setCorners (numChannels);
 
-        if (!highPassCorner.isRamp && !lowPassCorner.isRamp)
+        if (standsStill())
         {
-            if constexpr (numChannels == 2)
-                runSettled<FloatPair> (channels, numSamples, input);
+            if (hasUsualTypes())
+                runSettled<numChannels, true> (channels, numSamples, input);
             else
-                runSettled<float> (channels, numSamples, input);
+                runSettled<numChannels, false> (channels, numSamples, input);
         }
         else
         {
@@ -60,10 +59,75 @@ struct CutFilterPair
         return input;
     }
 
-private:
-    template <typename Value>
-    using Section = CutFilter::BasicSection<Value>;
+    /** Both filters over a block whose corners stand still, one sample at a time, held by value
+        so that a loop keeps them in registers: the channels side by side in the lanes of one
+        section per filter. With usualTypes (a high-pass and then a low-pass, as the banks are
+        prepared) the output each filter gives is fixed when the loop is compiled. */
+    template <int numChannels, bool usualTypes>
+    struct Settled
+    {
+        Section<ChannelValue<numChannels>> hp, lp;
+        const SmoothedBlock& highOn;
+        const SmoothedBlock& lowOn;
 
+        /** Sample i, x, through both filters, each blended in by its on-weight. */
+        QUORVEL_ALWAYS_INLINE ChannelValue<numChannels> operator() (ChannelValue<numChannels> x, int i) noexcept
+        {
+            return filterSample<usualTypes> (hp, lp, x, highOn.valueAt (i), lowOn.valueAt (i));
+        }
+    };
+
+    /** Moves every channel's filters to the corners of the block's first sample; run() does
+        this itself. */
+    void setCorners (int numChannels) const noexcept
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            setHighPass (c, 0);
+            setLowPass (c, 0);
+        }
+    }
+
+    /** Whether both corners stand still for the block. */
+    bool standsStill() const noexcept { return !highPassCorner.isRamp && !lowPassCorner.isRamp; }
+
+    /** Whether the filters are a high-pass and then a low-pass, as the banks are prepared. */
+    bool hasUsualTypes() const noexcept
+    {
+        return highPass[0].getType() == CutFilter::Type::highpass && lowPass[0].getType() == CutFilter::Type::lowpass;
+    }
+
+    /** The filters of a block whose corners stand still, set to those corners (setCorners())
+        and taken out for its loop; storeSettled() hands their state back after it. */
+    template <int numChannels, bool usualTypes>
+    Settled<numChannels, usualTypes> takeSettled() const noexcept
+    {
+        if constexpr (numChannels == 2)
+            return {CutFilter::pairOf (highPass[0].section (0), highPass[1].section (0)),
+                    CutFilter::pairOf (lowPass[0].section (0), lowPass[1].section (0)), highPassOn, lowPassOn};
+        else
+            return {highPass[0].section (0), lowPass[0].section (0), highPassOn, lowPassOn};
+    }
+
+    template <int numChannels, bool usualTypes>
+    void storeSettled (const Settled<numChannels, usualTypes>& filters) const noexcept
+    {
+        if constexpr (numChannels == 2)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                highPass[(size_t) c].storeSection (0, CutFilter::lane (filters.hp, c == 1));
+                lowPass[(size_t) c].storeSection (0, CutFilter::lane (filters.lp, c == 1));
+            }
+        }
+        else
+        {
+            highPass[0].storeSection (0, filters.hp);
+            lowPass[0].storeSection (0, filters.lp);
+        }
+    }
+
+private:
     static float laneOf (float x, int) noexcept { return x; }
     static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
 
@@ -84,56 +148,16 @@ private:
         return blendIn (x, usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x), lowOn);
     }
 
-    /** Corners that stand still: both channels in the lanes of one section per filter, and
-        nothing in the loop calls out. */
-    template <typename Value, typename InputFn>
+    /** Corners that stand still: nothing in the loop calls out. */
+    template <int numChannels, bool usualTypes, typename InputFn>
     void runSettled (float* const* channels, int numSamples, InputFn& input) const noexcept
     {
-        constexpr auto stereo = std::is_same_v<Value, FloatPair>;
-        Section<Value> hp, lp;
+        auto filters = takeSettled<numChannels, usualTypes>();
 
-        if constexpr (stereo)
-        {
-            hp = CutFilter::pairOf (highPass[0].section (0), highPass[1].section (0));
-            lp = CutFilter::pairOf (lowPass[0].section (0), lowPass[1].section (0));
-        }
-        else
-        {
-            hp = highPass[0].section (0);
-            lp = lowPass[0].section (0);
-        }
+        for (int i = 0; i < numSamples; ++i)
+            storeChannels<numChannels> (channels, i, filters (input (i), i));
 
-        const auto loop = [&] (auto usualTypes)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const Value y = filterSample<decltype (usualTypes)::value> (hp, lp, input (i), highPassOn.valueAt (i),
-                                                                            lowPassOn.valueAt (i));
-                channels[0][i] = laneOf (y, 0);
-
-                if constexpr (stereo)
-                    channels[1][i] = laneOf (y, 1);
-            }
-        };
-
-        if (hp.type == CutFilter::Type::highpass && lp.type == CutFilter::Type::lowpass)
-            loop (std::true_type{});
-        else
-            loop (std::false_type{});
-
-        if constexpr (stereo)
-        {
-            for (int c = 0; c < 2; ++c)
-            {
-                highPass[(size_t) c].storeSection (0, CutFilter::lane (hp, c == 1));
-                lowPass[(size_t) c].storeSection (0, CutFilter::lane (lp, c == 1));
-            }
-        }
-        else
-        {
-            highPass[0].storeSection (0, hp);
-            lowPass[0].storeSection (0, lp);
-        }
+        storeSettled (filters);
     }
 
     /** A moving corner is set on every sample, before each filter runs, as the filters need. */

@@ -1,9 +1,12 @@
 // The start of the chain: the character pre-shaper over the whole block, then per channel the
 // input gain and trim, the input high-pass and low-pass, and the TILT or CLARITY tone stage.
+// When nothing runs between the input filters and TAPE and TAPE is out, TAPE's detector listens
+// in the input stage's loop.
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/CutFilterPair.h"
+#include "engine/render/TapeDetector.h"
 
 #include <cmath>
 
@@ -33,25 +36,75 @@ void HalQuorvelAudioProcessor::applyCharacterPreShaper (juce::AudioBuffer<float>
     }
 }
 
+namespace
+{
+using Block = HalQuorvelAudioProcessor::BlockSettings;
+
+/** The input high-pass and low-pass of the block. */
+CutFilterPair inputFilters (HalQuorvelAudioProcessor& p, const Block& block) noexcept
+{
+    return {p.inputHighPass,   p.inputLowPass,    block.lowCutFreq,      block.lowCutOn,
+            block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
+}
+
+/** Sample i of every channel times the input gain and trim: the input filters' input. */
+template <int numChannels>
+ChannelValue<numChannels> gainedInput (float* const* channels, const Block& block, int i) noexcept
+{
+    return block.inputGain.valueAt (i) * loadChannels<numChannels> (channels, i) * block.inputTrim.valueAt (i);
+}
+
+/** The input filters with corners that stand still, and TAPE's detector on their output, in one
+    loop: the detector's recursion overlaps the filters'. */
+template <int numChannels>
+void runWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channels, const Block& block,
+                          const CutFilterPair& inputPair) noexcept
+{
+    inputPair.setCorners (numChannels);
+    auto filters = inputPair.takeSettled<numChannels, true>();
+    IdleTapeDetector tape (p, block);
+
+    for (int i = 0; i < block.numSamples; ++i)
+        storeChannels<numChannels> (channels, i, tape (filters (gainedInput<numChannels> (channels, block, i), i), i));
+
+    inputPair.storeSettled (filters);
+    tape.finish (block.numSamples);
+}
+} // namespace
+
 void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const CutFilterPair filters{inputHighPass,     inputLowPass,    block.lowCutFreq,      block.lowCutOn,
-                                block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
+    const auto filters = inputFilters (*this, block);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     if (block.numChannels == 2)
-        filters.run<2> (channels, block.numSamples,
-                        [&] (int i) {
-                            return block.inputGain.valueAt (i) * FloatPair (channels[0][i], channels[1][i]) *
-                                   block.inputTrim.valueAt (i);
-                        });
+        filters.run<2> (channels, block.numSamples, [&] (int i) { return gainedInput<2> (channels, block, i); });
     else
-        filters.run<1> (channels, block.numSamples,
-                        [&] (int i)
-                        { return block.inputGain.valueAt (i) * channels[0][i] * block.inputTrim.valueAt (i); });
+        filters.run<1> (channels, block.numSamples, [&] (int i) { return gainedInput<1> (channels, block, i); });
 
     if (block.toneRuns)
         processToneStage (buffer, block);
+}
+
+bool HalQuorvelAudioProcessor::inputStageCarriesTapeDetector (const BlockSettings& block)
+{
+    if (block.toneRuns || block.fetRuns || block.tubeRuns || !block.tapeIsOut())
+        return false;
+
+    const auto filters = inputFilters (*this, block);
+    return filters.standsStill() && filters.hasUsualTypes();
+}
+
+void HalQuorvelAudioProcessor::processInputStageWithTapeDetector (juce::AudioBuffer<float>& buffer,
+                                                                  const BlockSettings& block)
+{
+    const auto filters = inputFilters (*this, block);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    if (block.numChannels == 2)
+        runWithTapeDetector<2> (*this, channels, block, filters);
+    else
+        runWithTapeDetector<1> (*this, channels, block, filters);
 }
 
 namespace

@@ -3,7 +3,8 @@
 //
 // Each stage runs over the whole block before the next stage starts; since no stage feeds back
 // into an earlier one, this is the same as running the stages one sample at a time, and it keeps
-// each stage's loop tight. Stages with filters run the channels side by side (see ChannelLoop.h).
+// each stage's loop tight. Where two recursions meet with nothing between them, one loop runs
+// both, so that their latencies overlap. Stages with filters run the channels side by side (see ChannelLoop.h).
 
 #include "engine/render/BlockSettings.h"
 
@@ -16,17 +17,26 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     applyCharacterPreShaper (buffer, block);
 
-    // Input stage, FET and TUBE.
-    processInputStage (buffer, block);
+    if (inputStageCarriesTapeDetector (block))
+    {
+        // Nothing runs between the input filters and TAPE, and TAPE is out: its detector
+        // listens in the input stage's own loop.
+        processInputStageWithTapeDetector (buffer, block);
+    }
+    else
+    {
+        // Input stage, FET and TUBE.
+        processInputStage (buffer, block);
 
-    if (block.fetRuns)
-        processFetStage (buffer, block);
+        if (block.fetRuns)
+            processFetStage (buffer, block);
 
-    if (block.tubeRuns)
-        processTubeStage (buffer, block);
+        if (block.tubeRuns)
+            processTubeStage (buffer, block);
 
-    // TAPE, all channels together because its detector sums them.
-    processTapeStage (buffer, block);
+        // TAPE, all channels together because its detector sums them.
+        processTapeStage (buffer, block);
+    }
 
     // PUNCH, QUOR, WARMTH, depth and the saturation trim.
     if (block.punchRuns)

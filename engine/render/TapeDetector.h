@@ -3,6 +3,7 @@
 #include "engine/dsp/FloatPairMath.h"
 #include "engine/dsp/LibraryLog10.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,6 +38,8 @@ struct TapeDetector
     const float attackPole, fastReleasePole, slowReleasePole;
     /** The release pole from a reduction of 6 dB on, by the blend's own steps. */
     const float slowestReleasePole;
+    /** The release pole of the block's first sample, after the previous block's reduction. */
+    const float firstReleasePole;
     /** While the amount stands still: an envelope below quietBelow gives no reduction, one below
         oneDbBelow at most 1 dB, one above sixDbAbove at least 6 dB. Each lies beyond its level by
         a margin far wider than the rounding of the level in dB. While the amount ramps they
@@ -48,6 +51,7 @@ struct TapeDetector
         reductionDb (p.tapeGainReductionDb), attackPole (p.tapeDetectorAttackPole),
         fastReleasePole (p.tapeDetectorFastReleasePole), slowReleasePole (p.tapeDetectorSlowReleasePole),
         slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, 6.0f)),
+        firstReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, reductionDb)),
         quietBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).quietBelow),
         oneDbBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).oneDbBelow),
         sixDbAbove (tapeMix.isRamp ? std::numeric_limits<float>::infinity() : levelsFor (p, tapeMix.value).sixDbAbove)
@@ -81,21 +85,23 @@ struct TapeDetector
 
     /** The high-passed magnitude of one sample of the mean of the channels, the envelope's
         input. */
-    float highPassed (float sum) noexcept { return std::abs (highPass.process (sum)); }
+    QUORVEL_ALWAYS_INLINE float highPassed (float sum) noexcept { return std::abs (highPass.process (sum)); }
 
     /** Moves the envelope by sample i's high-passed magnitude y. */
-    void follow (float y, int i) noexcept
+    QUORVEL_ALWAYS_INLINE void follow (float y, int i) noexcept
     {
-        if (y > envelope)
-        {
-            envelope = (1.0f - attackPole) * y + attackPole * envelope;
-        }
-        else
-        {
-            const auto r = i == 0 ? releasePoleAfter (fastReleasePole, slowReleasePole, reductionDb)
-                                  : releasePoleAfterEnvelope (envelope, i - 1);
-            envelope = (1.0f - r) * y + r * envelope;
-        }
+        // The pole is chosen by selection, so that a rise or fall of the level costs no
+        // mispredicted branch; only a release from between the 1 dB and the 6 dB levels
+        // branches off, for the level's logarithm.
+        const auto rises = y > envelope;
+        auto pole = rises ? attackPole
+                          : (i == 0 ? firstReleasePole
+                                    : (envelope < oneDbBelow ? fastReleasePole : slowestReleasePole));
+
+        if (QUORVEL_SELDOM (!rises && i != 0 && !(envelope < oneDbBelow) && !(envelope > sixDbAbove)))
+            pole = releasePoleAfter (fastReleasePole, slowReleasePole, reductionAt (envelope, i - 1));
+
+        envelope = (1.0f - pole) * y + pole * envelope;
     }
 
     /** One sample of the mean of the channels; returns the reduction in dB. */
@@ -107,7 +113,7 @@ struct TapeDetector
     }
 
     /** The reduction in dB that envelope value e gives at sample i. */
-    float reductionAt (float e, int i) const noexcept
+    QUORVEL_ALWAYS_INLINE float reductionAt (float e, int i) const noexcept
     {
         if (e < quietBelow)
             return 0.0f;
@@ -144,6 +150,21 @@ struct TapeDetector
         return numChannels > 1 ? (channels[0][i] + channels[1][i]) / 2.0f : channels[0][i];
     }
 
+    /** The mean of one sample of every channel: the sample itself, or both lanes of a pair. */
+    static float meanOf (float x) noexcept { return x; }
+    static float meanOf (FloatPair x) noexcept { return (x.first() + x.second()) / 2.0f; }
+
+    /** The compression's make-up limit and the share of its cubic, from the block's drive. */
+    static float maxMakeUpDbFor (float drive) noexcept { return 2.0f * drive; }
+    static float cubicAmountFor (float drive) noexcept { return 0.07f * drive; }
+
+    /** How much of the compression the mode weights let through at sample i. */
+    static float modeAmountAt (const HalQuorvelAudioProcessor::BlockSettings& block, int i) noexcept
+    {
+        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
+               0.23f * block.cleanWeight.valueAt (i);
+    }
+
 private:
     /** The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB. */
     static float releasePoleAfter (float fast, float slow, float reduction) noexcept
@@ -155,24 +176,67 @@ private:
         return fast + (3.0f - 2.0f * t) * t * t * (slow - fast);
     }
 
-    /** The release pole after sample i's envelope e, with the level's logarithm only where the
-        envelope lies between the 1 dB and the 6 dB levels. */
-    float releasePoleAfterEnvelope (float e, int i) const noexcept
-    {
-        if (e < oneDbBelow)
-            return fastReleasePole;
-
-        if (e > sixDbAbove)
-            return slowestReleasePole;
-
-        return releasePoleAfter (fastReleasePole, slowReleasePole, reductionAt (e, i));
-    }
-
     /** The envelope at which a constant amount's reduction reaches reductionDb (0 dB at the
         threshold, 0.75 dB per dB above it), moved by the factor margin. */
     static float levelOf (float amountValue, double reductionDb, double margin) noexcept
     {
         const auto threshold = -12.0f - 28.0f * amountValue;
         return (float) (std::pow (10.0, ((double) threshold + reductionDb / 0.75) / 20.0) * margin);
+    }
+};
+
+/** The detector while the stage is out (neither running nor fading out), one sample of every
+    channel at a time: a float for one channel, a FloatPair for two. The envelope follows the
+    mean of the channels, and each sample passes as it is: the compression step would add
+    0 x (a finite value) to it. Only a sample so large that its cube could overflow there goes
+    through that step, with the stage's weight at 0, as it would with the stage in.
+
+    Held by value in a block loop; finish() hands the detector back after the block. */
+struct IdleTapeDetector
+{
+    TapeDetector detector;
+    const HalQuorvelAudioProcessor::BlockSettings& block;
+
+    IdleTapeDetector (HalQuorvelAudioProcessor& p, const HalQuorvelAudioProcessor::BlockSettings& b) noexcept :
+        detector (p, b.tapeMix), block (b)
+    {
+    }
+
+    /** Sample i of the channels, after the envelope has moved by it. */
+    template <typename Value>
+    QUORVEL_ALWAYS_INLINE Value operator() (Value x, int i) noexcept
+    {
+        detector.follow (detector.highPassed (TapeDetector::meanOf (x)), i);
+        return passesAsItIs (x) ? x : compressed (x, i);
+    }
+
+    /** After the block's last sample: its reduction is kept for the next block, and the
+        detector goes back to the processor. */
+    void finish (int numSamples) noexcept
+    {
+        if (numSamples > 0)
+            detector.reductionDb = detector.reductionAt (detector.envelope, numSamples - 1);
+
+        detector.store();
+    }
+
+private:
+    static bool passesAsItIs (float x) noexcept { return std::abs (x) < 1.0e12f; }
+    static bool passesAsItIs (FloatPair x) noexcept { return passesAsItIs (x.first()) && passesAsItIs (x.second()); }
+
+    QUORVEL_ALWAYS_INLINE float compressed (float x, int i) const noexcept
+    {
+        if (passesAsItIs (x))
+            return x;
+
+        const auto gain = TapeDetector::gainFor (detector.reductionAt (detector.envelope, i),
+                                                 TapeDetector::maxMakeUpDbFor (block.tapeDrive));
+        return TapeDetector::compress (x, gain, TapeDetector::modeAmountAt (block, i), 0.0f,
+                                       TapeDetector::cubicAmountFor (block.tapeDrive));
+    }
+
+    QUORVEL_ALWAYS_INLINE FloatPair compressed (FloatPair x, int i) const noexcept
+    {
+        return {compressed (x.first(), i), compressed (x.second(), i)};
     }
 };

@@ -63,8 +63,8 @@ struct TapeBlock
 
     TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
         block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
-        numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (2.0f * b.tapeDrive),
-        cubicAmount (0.07f * b.tapeDrive), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp))
+        numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (TapeDetector::maxMakeUpDbFor (b.tapeDrive)),
+        cubicAmount (TapeDetector::cubicAmountFor (b.tapeDrive)), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp))
     {
         if (b.tapeRuns && !valuesRamp)
             constantValues = valuesAt (0);
@@ -78,11 +78,7 @@ struct TapeBlock
     }
 
     /** How much of the compression the mode weights let through at sample i. */
-    float modeAmountAt (int i) const noexcept
-    {
-        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
-               0.23f * block.cleanWeight.valueAt (i);
-    }
+    float modeAmountAt (int i) const noexcept { return TapeDetector::modeAmountAt (block, i); }
 
     /** The detector's input at sample i. */
     float meanAt (int i) const noexcept { return TapeDetector::meanOf (channels, numChannels, i); }
@@ -418,46 +414,14 @@ void runFadeOut (TapeDetector& detector, const TapeBlock& tape) noexcept
     }
 }
 
-/** The stage out: only the detector moves. The compression step adds 0 x (a finite value) to
-    each sample, so a sample passes as it is unless its cube could overflow. A piece holding such
-    a sample goes sample by sample; elsewhere only the envelope runs, and the reduction is taken
-    once, at the block's last sample. */
-void runDetectorOnly (TapeDetector& detector, const TapeBlock& tape) noexcept
+/** The stage out: only the detector moves, and the samples pass (IdleTapeDetector). */
+template <int numChannels>
+void runDetectorOnly (IdleTapeDetector& idle, float* const* channels, int numSamples) noexcept
 {
-    const auto numChannels = tape.numChannels;
-    auto* const* channels = tape.channels;
+    for (int i = 0; i < numSamples; ++i)
+        storeChannels<numChannels> (channels, i, idle (loadChannels<numChannels> (channels, i), i));
 
-    forEachChunk (tape.block.numSamples,
-                  [&] (int start, int length)
-                  {
-                      auto ordinary = true;
-
-                      for (int ch = 0; ch < numChannels; ++ch)
-                          for (int k = 0; k < length; ++k)
-                              ordinary &= std::abs (channels[ch][start + k]) < 1.0e12f;
-
-                      if (ordinary)
-                      {
-                          for (int i = start; i < start + length; ++i)
-                              detector.follow (detector.highPassed (tape.meanAt (i)), i);
-
-                          return;
-                      }
-
-                      for (int i = start; i < start + length; ++i)
-                      {
-                          const auto gain =
-                              TapeDetector::gainFor (detector.step (tape.meanAt (i), i), tape.maxMakeUpDb);
-
-                          for (int ch = 0; ch < numChannels; ++ch)
-                              if (!(std::abs (channels[ch][i]) < 1.0e12f))
-                                  channels[ch][i] = TapeDetector::compress (
-                                      channels[ch][i], gain, tape.modeAmountAt (i), 0.0f, tape.cubicAmount);
-                      }
-                  });
-
-    if (tape.block.numSamples > 0)
-        detector.reductionDb = detector.reductionAt (detector.envelope, tape.block.numSamples - 1);
+    idle.finish (numSamples);
 }
 } // namespace
 
@@ -471,6 +435,19 @@ void HalQuorvelAudioProcessor::stepTapeDrift()
 
 void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
+    if (block.tapeIsOut())
+    {
+        IdleTapeDetector idle (*this, block);
+        auto* const* channels = buffer.getArrayOfWritePointers();
+
+        if (block.numChannels == 2)
+            runDetectorOnly<2> (idle, channels, block.numSamples);
+        else
+            runDetectorOnly<1> (idle, channels, block.numSamples);
+
+        return;
+    }
+
     const TapeBlock tape (buffer, block, driftSmoothed);
     TapeDetector detector (*this, block.tapeMix);
 
@@ -480,13 +457,9 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
         runStage (detector, chain, tape);
         chain.store (*this, block.numChannels);
     }
-    else if (block.effectiveTape.isRamp || block.effectiveTape.value != 0.0f)
-    {
-        runFadeOut (detector, tape);
-    }
     else
     {
-        runDetectorOnly (detector, tape);
+        runFadeOut (detector, tape);
     }
 
     detector.store();

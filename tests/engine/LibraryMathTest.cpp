@@ -1,6 +1,6 @@
 // The renderer's forms of C library functions against the library, bit for bit: VectorTanh on
 // every 61st float (every float with QUORVEL_EXHAUSTIVE_MATH set), in every lane width and one
-// value at a time; and libraryLog10 likewise.
+// value at a time; libraryLog10 likewise; and libraryLog on every float it is given.
 
 #include "engine/dsp/LibraryLog10.h"
 #include "engine/dsp/VectorTanh.h"
@@ -132,4 +132,18 @@ TEST (LibraryLog10, EqualsTheLibrarysLog10)
                    },
                    [] (float x) { return std::log10 (x); }),
                0);
+}
+
+TEST (LibraryLog, EqualsTheLibrarysLogOnEveryFactor)
+{
+    // libraryLog10 takes the log of factors in [0.5, 2) only: all of them, one by one.
+    long mismatches = 0;
+
+    for (auto bits = 0x3f000000u; bits < 0x40000000u; ++bits)
+    {
+        const auto x = floatFromBits (bits);
+        mismatches += sameBits (libraryLog (x), std::log (x)) ? 0 : 1;
+    }
+
+    EXPECT_EQ (mismatches, 0);
 }
