@@ -91,6 +91,11 @@ bool HalQuorvelAudioProcessor::inputStageCarriesTapeDetector (const BlockSetting
     if (block.toneRuns || block.fetRuns || block.tubeRuns || !block.tapeIsOut())
         return false;
 
+    // Only while the detector's own recursion is long do the filters run in its shadow; a short
+    // one runs faster in a loop of its own, where its state stays in registers.
+    if (!TapeDetector::releasesThroughLogarithm (*this, block.tapeMix))
+        return false;
+
     const auto filters = inputFilters (*this, block);
     return filters.standsStill() && filters.hasUsualTypes();
 }

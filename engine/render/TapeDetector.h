@@ -76,6 +76,18 @@ struct TapeDetector
         return levels;
     }
 
+    /** Whether the envelope the processor holds lies where a release needs the level's
+        logarithm: between the 1 dB and the 6 dB levels of an amount that stands still. There
+        each sample's step waits for the logarithm of the last one, a long recursion. */
+    static bool releasesThroughLogarithm (HalQuorvelAudioProcessor& p, const SmoothedBlock& tapeMix) noexcept
+    {
+        if (tapeMix.isRamp)
+            return false;
+
+        const auto& levels = levelsFor (p, tapeMix.value);
+        return !(p.tapeDetectorEnvelope < levels.oneDbBelow) && !(p.tapeDetectorEnvelope > levels.sixDbAbove);
+    }
+
     void store() const noexcept
     {
         processor.tapeDetectorHighPass.storeSection (highPass);
