@@ -97,11 +97,13 @@ bool HalQuorvelAudioProcessor::applyGlobalMixAndMeter (juce::AudioBuffer<float>&
         peaks[c] = peakOf (x, n, nonFiniteFlags);
     }
 
-    outputPeakDb[0].store (peakToDb (peaks[0]));
+    // The meter only shows the levels: they carry nothing another thread must see in order, so
+    // the stores need no fence.
+    outputPeakDb[0].store (peakToDb (peaks[0]), std::memory_order_relaxed);
 
     // With one channel the second level keeps its last value; the meter shows the first twice.
     if (block.numChannels > 1)
-        outputPeakDb[1].store (peakToDb (peaks[1]));
+        outputPeakDb[1].store (peakToDb (peaks[1]), std::memory_order_relaxed);
 
     return !FiniteSamples::flagsShowNonFinite (nonFiniteFlags);
 }
