@@ -102,18 +102,15 @@ struct TapeDetector
     /** Moves the envelope by sample i's high-passed magnitude y. */
     QUORVEL_ALWAYS_INLINE void follow (float y, int i) noexcept
     {
-        // The pole is chosen by selection, so that a rise or fall of the level costs no
-        // mispredicted branch; only a release from between the 1 dB and the 6 dB levels
-        // branches off, for the level's logarithm.
-        const auto rises = y > envelope;
-        auto pole = rises ? attackPole
-                          : (i == 0 ? firstReleasePole
-                                    : (envelope < oneDbBelow ? fastReleasePole : slowestReleasePole));
-
-        if (QUORVEL_SELDOM (!rises && i != 0 && !(envelope < oneDbBelow) && !(envelope > sixDbAbove)))
-            pole = releasePoleAfter (fastReleasePole, slowReleasePole, reductionAt (envelope, i - 1));
-
-        envelope = (1.0f - pole) * y + pole * envelope;
+        if (y > envelope)
+        {
+            envelope = (1.0f - attackPole) * y + attackPole * envelope;
+        }
+        else
+        {
+            const auto r = i == 0 ? firstReleasePole : releasePoleAfterEnvelope (envelope, i - 1);
+            envelope = (1.0f - r) * y + r * envelope;
+        }
     }
 
     /** One sample of the mean of the channels; returns the reduction in dB. */
@@ -186,6 +183,19 @@ private:
 
         const auto t = juce::jlimit (0.0f, 1.0f, (reduction - 1.0f) / 5.0f);
         return fast + (3.0f - 2.0f * t) * t * t * (slow - fast);
+    }
+
+    /** The release pole after sample i's envelope e, with the level's logarithm only where the
+        envelope lies between the 1 dB and the 6 dB levels. */
+    QUORVEL_ALWAYS_INLINE float releasePoleAfterEnvelope (float e, int i) const noexcept
+    {
+        if (e < oneDbBelow)
+            return fastReleasePole;
+
+        if (e > sixDbAbove)
+            return slowestReleasePole;
+
+        return releasePoleAfter (fastReleasePole, slowReleasePole, reductionAt (e, i));
     }
 
     /** The envelope at which a constant amount's reduction reaches reductionDb (0 dB at the
