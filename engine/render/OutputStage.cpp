@@ -7,6 +7,55 @@
 #include "engine/render/CutFilterPair.h"
 #include "engine/render/DepthTrimAndCrosstalk.h"
 
+namespace
+{
+using Block = HalQuorvelAudioProcessor::BlockSettings;
+
+/** Sample i of the channels through the depth shelf and the saturation trim, the TAPE crosstalk
+    (with two channels) and the output gain and trim: the output filters' input when the depth
+    runs in their loop. It holds the shelves by value, so that they stay in registers. */
+template <int numChannels>
+struct DepthTrimAndGain
+{
+    std::conditional_t<numChannels == 2, IirSectionPair, IirFilter::Section> shelves;
+    const Block& block;
+    float* const* channels;
+
+    QUORVEL_ALWAYS_INLINE ChannelValue<numChannels> operator() (int i) noexcept
+    {
+        using namespace DepthTrimAndCrosstalk;
+        auto x = shelvedAndTrimmed (shelves, loadChannels<numChannels> (channels, i), block.satTrim.valueAt (i));
+
+        if constexpr (numChannels == 2)
+            x = withCrosstalk (x, block, i);
+
+        return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+    }
+};
+
+/** The depth, the trims, the crosstalk and the output gain in the output filters' loop: the
+    recursions overlap. */
+template <int numChannels>
+void runDepthInFilterLoop (IIRFilterBank& depthShelf, const CutFilterPair& filters, float* const* channels,
+                           const Block& block) noexcept
+{
+    DepthTrimAndGain<numChannels> stage{{}, block, channels};
+
+    if constexpr (numChannels == 2)
+        stage.shelves = IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section());
+    else
+        stage.shelves = depthShelf[0].section();
+
+    const auto after = filters.run<numChannels> (channels, block.numSamples, stage);
+
+    if constexpr (numChannels == 2)
+        for (int c = 0; c < 2; ++c)
+            depthShelf[(size_t) c].storeSection (after.shelves.lane (c));
+    else
+        depthShelf[0].storeSection (after.shelves);
+}
+} // namespace
+
 void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
@@ -14,52 +63,12 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
                                 block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
 
-    const auto outputGainAt = [&] (auto x, int i)
-    { return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i); };
-
     if (block.depthInOutputStage)
     {
-        // Depth shelf and saturation trim, the TAPE crosstalk and the output gain and trim, in
-        // the filters' loop: the recursions overlap.
         if (numChannels == 2)
-        {
-            struct DepthTrimAndGain
-            {
-                IirSectionPair shelves;
-                const BlockSettings& block;
-                float* const* channels;
-
-                FloatPair operator() (int i) noexcept
-                {
-                    using namespace DepthTrimAndCrosstalk;
-                    const auto trim = block.satTrim.valueAt (i);
-                    const auto x = shelvedAndTrimmed (shelves, FloatPair (channels[0][i], channels[1][i]), trim);
-                    return withCrosstalk (x, block, i) * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
-                }
-            };
-
-            const auto after =
-                filters.run<2> (channels, block.numSamples,
-                                DepthTrimAndGain{IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section()),
-                                                 block, channels});
-
-            for (int c = 0; c < 2; ++c)
-                depthShelf[(size_t) c].storeSection (after.shelves.lane (c));
-        }
+            runDepthInFilterLoop<2> (depthShelf, filters, channels, block);
         else
-        {
-            auto shelf = depthShelf[0].section();
-
-            filters.run<1> (
-                channels, block.numSamples,
-                [&] (int i)
-                {
-                    return outputGainAt (
-                        DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i)), i);
-                });
-
-            depthShelf[0].storeSection (shelf);
-        }
+            runDepthInFilterLoop<1> (depthShelf, filters, channels, block);
 
         return;
     }
@@ -78,7 +87,7 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
         else
         {
             for (int i = 0; i < block.numSamples; ++i)
-                samples[i] = outputGainAt (samples[i], i);
+                samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
         }
 
         if (block.textureOn)
@@ -86,10 +95,9 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     }
 
     if (numChannels == 2)
-        filters.run<2> (channels, block.numSamples,
-                        [channels] (int i) { return FloatPair (channels[0][i], channels[1][i]); });
+        filters.run<2> (channels, block.numSamples, [channels] (int i) { return loadChannels<2> (channels, i); });
     else
-        filters.run<1> (channels, block.numSamples, [channels] (int i) { return channels[0][i]; });
+        filters.run<1> (channels, block.numSamples, [channels] (int i) { return loadChannels<1> (channels, i); });
 }
 
 void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel, const BlockSettings& block)
