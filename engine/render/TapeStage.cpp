@@ -104,10 +104,11 @@ struct TapePiece
     /** Only while the values ramp: written by compress, read by saturate, colour and finish. */
     TapeStageValues values[chunkLength];
 
-    void startAt (int index, int numSamples) noexcept
+    /** Piece index of a block cut into pieces of pieceLength samples (at most chunkLength). */
+    void startAt (int index, int numSamples, int pieceLength = chunkLength) noexcept
     {
-        start = index * chunkLength;
-        length = juce::jmin (chunkLength, numSamples - start);
+        start = index * pieceLength;
+        length = juce::jmin (pieceLength, numSamples - start);
     }
 
     const TapeStageValues& valuesAt (const TapeBlock& tape, int k) const noexcept
@@ -331,7 +332,20 @@ QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tap
         tape.channels[1][i] = result[1];
 }
 
-int numPiecesOf (const TapeBlock& tape) noexcept { return (tape.block.numSamples + chunkLength - 1) / chunkLength; }
+int numPiecesOf (const TapeBlock& tape, int pieceLength = chunkLength) noexcept
+{
+    return (tape.block.numSamples + pieceLength - 1) / pieceLength;
+}
+
+/** The length of the running stage's pieces: chunkLength, except in a block of at most two
+    chunks; there half the block, rounded up to a multiple of 8 samples (a piece's tanh values,
+    16 per 8 samples, then fill whole vectors). So a short block still has two pieces, and the
+    overlapping rounds below have something to overlap. */
+int runningPieceLength (int numSamples) noexcept
+{
+    const auto half = (numSamples / 2 + 7) / 8 * 8;
+    return juce::jlimit (8, chunkLength, half);
+}
 
 /** The stage running: every step, piece by piece. Filter recursions and calls never share a
     loop, so the filters stay in registers. The pieces overlap: one loop runs the first half of E
@@ -341,7 +355,8 @@ int numPiecesOf (const TapeBlock& tape) noexcept { return (tape.block.numSamples
     B) to the round two later (E). */
 void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) noexcept
 {
-    const auto numPieces = numPiecesOf (tape);
+    const auto pieceLength = runningPieceLength (tape.block.numSamples);
+    const auto numPieces = numPiecesOf (tape, pieceLength);
     TapePiece pieces[3];
     float envelopes[chunkLength];
     HalfColoured halfColoured;
@@ -356,14 +371,14 @@ void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) 
         const auto* colouring = inBlock (round - 2) ? &pieces[(round - 2) % 3] : nullptr;
 
         if (following != nullptr)
-            following->startAt (round, tape.block.numSamples);
+            following->startAt (round, tape.block.numSamples, pieceLength);
 
         // Only the block's last piece can be short, so all three run together up to the
         // shortest length that is not zero.
         const auto colourLength = colouring != nullptr ? colouring->length : 0;
         const auto emphasisLength = emphasising != nullptr ? emphasising->length : 0;
         const auto followLength = following != nullptr ? following->length : 0;
-        const auto start = round * chunkLength;
+        const auto start = round * pieceLength;
         int k = 0;
 
         if (colourLength > 0 && emphasisLength > 0 && followLength > 0)
