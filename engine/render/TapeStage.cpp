@@ -60,14 +60,26 @@ struct TapeBlock
         QUORTER weight ramps); while it runs with values that do not, constantValues holds them. */
     bool valuesRamp;
     TapeStageValues constantValues{};
+    /** The block's amount and the stage's weight, held here so that no store to a sample can
+        change them for the compiler. */
+    const SmoothedBlock tapeMix, effectiveTape;
+    /** Whether any of the mode weights ramps; while none does, constantModeAmount holds
+        modeAmountAt's value. */
+    const bool modeAmountRamps;
+    float constantModeAmount = 0.0f;
 
     TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
         block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
         numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (2.0f * b.tapeDrive),
-        cubicAmount (0.07f * b.tapeDrive), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp))
+        cubicAmount (0.07f * b.tapeDrive), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp)),
+        tapeMix (b.tapeMix), effectiveTape (b.effectiveTape),
+        modeAmountRamps (b.quorWeight.isRamp || b.quorterWeight.isRamp || b.cleanWeight.isRamp)
     {
         if (b.tapeRuns && !valuesRamp)
             constantValues = valuesAt (0);
+
+        if (!modeAmountRamps)
+            constantModeAmount = weightedModeAmountAt (0);
     }
 
     /** The stage values at sample i, worked out. */
@@ -78,7 +90,10 @@ struct TapeBlock
     }
 
     /** How much of the compression the mode weights let through at sample i. */
-    float modeAmountAt (int i) const noexcept
+    float modeAmountAt (int i) const noexcept { return modeAmountRamps ? weightedModeAmountAt (i) : constantModeAmount; }
+
+    /** modeAmountAt's value, worked out. */
+    float weightedModeAmountAt (int i) const noexcept
     {
         return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
                0.23f * block.cleanWeight.valueAt (i);
@@ -140,6 +155,21 @@ struct TapeChain
                                            numChannels > 1 ? banks (p, 1)[f]->section() : IirFilter::Section{});
     }
 
+    /** Takes over the filter states and the followers of a copy that ran a block. */
+    void takeStateOf (const TapeChain& copy) noexcept
+    {
+        preEmphasis = copy.preEmphasis;
+        highPass = copy.highPass;
+        deEmphasis = copy.deEmphasis;
+        shelf4k = copy.shelf4k;
+        midPeak = copy.midPeak;
+        shelf10k = copy.shelf10k;
+        lowPeak = copy.lowPeak;
+        headBump = copy.headBump;
+        envelope = copy.envelope;
+        lowpassState = copy.lowpassState;
+    }
+
     void store (HalQuorvelAudioProcessor& p, int numChannels) noexcept
     {
         const auto held = sections();
@@ -183,9 +213,9 @@ QUORVEL_ALWAYS_INLINE inline void follow (TapeDetector& detector, const TapeBloc
 
 /** B: the reduction at each of the piece's envelopes, and the compression of the piece into
     piece.pre (and, while the values ramp, the piece's values). */
-void compress (TapeDetector& detector, const TapeBlock& tape, const float* envelopes, TapePiece& piece) noexcept
+QUORVEL_ALWAYS_INLINE inline void compress (TapeDetector& detector, const TapeBlock& tape, const float* envelopes,
+                                            TapePiece& piece) noexcept
 {
-    const auto& block = tape.block;
     const auto start = piece.start, length = piece.length;
     float reductions[chunkLength + 1]{};
 
@@ -207,7 +237,7 @@ void compress (TapeDetector& detector, const TapeBlock& tape, const float* envel
         const auto i = start + k;
         const auto next = k + 1 < length ? i + 1 : i;
         const auto gain = TapeDetector::gainFor (FloatPair::load (reductions + k), tape.maxMakeUpDb);
-        const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
+        const auto e = FloatPair (tape.effectiveTape.valueAt (i), tape.effectiveTape.valueAt (next));
         const auto modeAmount = FloatPair (tape.modeAmountAt (i), tape.modeAmountAt (next));
 
         for (int ch = 0; ch < tape.numChannels; ++ch)
@@ -240,7 +270,7 @@ QUORVEL_ALWAYS_INLINE inline void emphasise (IirSectionPair& preEmphasis, TapePi
 
 /** D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
     they are, negative ones by 0.8) and its tanh, taken for the whole piece together. */
-void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
+QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
 {
     auto* out = piece.saturated;
 
@@ -311,7 +341,6 @@ QUORVEL_ALWAYS_INLINE inline void colour (TapeChain& chain, const TapeBlock& tap
 QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tape, const TapePiece& piece,
                                           const HalfColoured& in, int k) noexcept
 {
-    const auto& block = tape.block;
     const auto i = piece.start + k;
     const auto& v = piece.valuesAt (tape, k);
     const auto pre = FloatPair::load (piece.pre + 2 * k);
@@ -320,11 +349,11 @@ QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tap
 
     const auto coloured = chain.shelf10k.process (FloatPair::load (in.colour + 2 * k));
     const auto lo = chain.lowPeak.process (coloured);
-    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+    const auto col = lo + tape.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
 
     chain.lowpassState = chain.lowpassState + kLowpass * (col - chain.lowpassState);
     const auto out = ((1.0f - lp) * col + lp * chain.lowpassState) * v.makeUp;
-    const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
+    const auto result = pre + tape.effectiveTape.valueAt (i) * (out - pre);
 
     tape.channels[0][i] = result[0];
 
@@ -353,8 +382,13 @@ int runningPieceLength (int numSamples) noexcept
     in the shadow of E's long sample body; the second half of E, B and D follow it. So three
     pieces are under way at once, each in its own TapePiece from the round that starts it (A and
     B) to the round two later (E). */
-void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) noexcept
+void runStage (TapeDetector& heldDetector, TapeChain& heldChain, const TapeBlock& heldTape) noexcept
 {
+    // The steps work on copies that no pointer reaches, so that the compiler may keep their
+    // filter states in registers rather than in memory that a sample's store could change.
+    auto detector = heldDetector;
+    auto chain = heldChain;
+    const auto tape = heldTape;
     const auto pieceLength = runningPieceLength (tape.block.numSamples);
     const auto numPieces = numPiecesOf (tape, pieceLength);
     TapePiece pieces[3];
@@ -410,6 +444,11 @@ void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) 
         if (emphasisLength > 0)
             saturate (tape, *emphasising);
     }
+
+    heldChain.takeStateOf (chain);
+    heldDetector.highPass = detector.highPass;
+    heldDetector.envelope = detector.envelope;
+    heldDetector.reductionDb = detector.reductionDb;
 }
 
 /** The stage fading out after its hold: the detector and the compression, into the channels. */
