@@ -135,7 +135,11 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
     // The curve of each channel of a piece, one channel after the other.
     float envelopes[2][chunkLength], curves[2 * chunkLength];
 
-    const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
+    const auto quorterFactorWorkedOutAt = [&block] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
+    // While the weight stands still, its factor is worked out once for the block.
+    const auto quorterRamps = block.quorterWeight.isRamp;
+    const auto constantQuorterFactor = quorterRamps ? 0.0f : quorterFactorWorkedOutAt (0);
+    const auto quorterFactorAt = [&] (int i) { return quorterRamps ? quorterFactorWorkedOutAt (i) : constantQuorterFactor; };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)

@@ -12,8 +12,12 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
     // The dipped signal and the curve of each channel of a piece, one channel after the other.
     float dipped[2 * chunkLength], curves[2 * chunkLength];
 
-    const auto amountAt = [&] (int i)
+    const auto amountWorkedOutAt = [&block] (int i)
     { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
+    // While neither of its parts ramps, the amount is worked out once for the block.
+    const auto amountRamps = block.cleanWeight.isRamp || block.warmthMix.isRamp;
+    const auto constantAmount = amountRamps ? 0.0f : amountWorkedOutAt (0);
+    const auto amountAt = [&] (int i) { return amountRamps ? amountWorkedOutAt (i) : constantAmount; };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
