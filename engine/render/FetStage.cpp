@@ -139,7 +139,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
     // While the weight stands still, its factor is worked out once for the block.
     const auto quorterRamps = block.quorterWeight.isRamp;
     const auto constantQuorterFactor = quorterRamps ? 0.0f : quorterFactorWorkedOutAt (0);
-    const auto quorterFactorAt = [&] (int i) { return quorterRamps ? quorterFactorWorkedOutAt (i) : constantQuorterFactor; };
+    const auto quorterFactorAt = [&] (int i)
+    { return quorterRamps ? quorterFactorWorkedOutAt (i) : constantQuorterFactor; };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)

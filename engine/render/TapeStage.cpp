@@ -90,7 +90,10 @@ struct TapeBlock
     }
 
     /** How much of the compression the mode weights let through at sample i. */
-    float modeAmountAt (int i) const noexcept { return modeAmountRamps ? weightedModeAmountAt (i) : constantModeAmount; }
+    float modeAmountAt (int i) const noexcept
+    {
+        return modeAmountRamps ? weightedModeAmountAt (i) : constantModeAmount;
+    }
 
     /** modeAmountAt's value, worked out. */
     float weightedModeAmountAt (int i) const noexcept
