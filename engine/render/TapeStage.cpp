@@ -63,22 +63,24 @@ struct TapeBlock
     /** The block's amount and the stage's weight, held here so that no store to a sample can
         change them for the compiler. */
     const SmoothedBlock tapeMix, effectiveTape;
-    /** Whether any of the mode weights ramps; while none does, constantModeAmount holds
-        modeAmountAt's value. */
-    const bool modeAmountRamps;
+    /** Whether constantModeAmount holds modeAmountAt's value for the whole block: while the
+        stage runs or fades out and none of the mode weights ramps. */
+    bool modeAmountStands = false;
     float constantModeAmount = 0.0f;
 
     TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
         block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
         numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (2.0f * b.tapeDrive),
         cubicAmount (0.07f * b.tapeDrive), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp)),
-        tapeMix (b.tapeMix), effectiveTape (b.effectiveTape),
-        modeAmountRamps (b.quorWeight.isRamp || b.quorterWeight.isRamp || b.cleanWeight.isRamp)
+        tapeMix (b.tapeMix), effectiveTape (b.effectiveTape)
     {
         if (b.tapeRuns && !valuesRamp)
             constantValues = valuesAt (0);
 
-        if (!modeAmountRamps)
+        const auto compresses = b.tapeRuns || b.effectiveTape.isRamp || b.effectiveTape.value != 0.0f;
+        modeAmountStands = compresses && !(b.quorWeight.isRamp || b.quorterWeight.isRamp || b.cleanWeight.isRamp);
+
+        if (modeAmountStands)
             constantModeAmount = weightedModeAmountAt (0);
     }
 
@@ -92,7 +94,7 @@ struct TapeBlock
     /** How much of the compression the mode weights let through at sample i. */
     float modeAmountAt (int i) const noexcept
     {
-        return modeAmountRamps ? weightedModeAmountAt (i) : constantModeAmount;
+        return modeAmountStands ? constantModeAmount : weightedModeAmountAt (i);
     }
 
     /** modeAmountAt's value, worked out. */
