@@ -3,6 +3,7 @@
 // moment after the user changes something. Also its change detection and its debug text.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChannelLoop.h"
 
 #include <cmath>
 
@@ -163,22 +164,34 @@ void HalQuorvelAudioProcessor::processAutoGain (juce::AudioBuffer<float>& buffer
 
         auto* gains = autoGainBuffer.data();
         auto s = state;
+        float dryLevels[chunkLength], wetLevels[chunkLength];
 
-        for (int i = 0; i < n; ++i)
-        {
-            auto dry = std::abs (dry0[i]);
-            auto wet = std::abs (wet0[i]);
+        forEachChunk (n,
+                      [&] (int start, int length)
+                      {
+                          // The piece's levels first, several samples at a time ...
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto i = start + k;
+                              auto dry = std::abs (dry0[i]);
+                              auto wet = std::abs (wet0[i]);
 
-            if (numChannels > 1)
-            {
-                dry = juce::jmax (dry, std::abs (dry1[i]));
-                wet = juce::jmax (wet, std::abs (wet1[i]));
-            }
+                              if (numChannels > 1)
+                              {
+                                  dry = juce::jmax (dry, std::abs (dry1[i]));
+                                  wet = juce::jmax (wet, std::abs (wet1[i]));
+                              }
 
-            // The output gain is the user's own level change: the match does not undo it.
-            wet = wet / juce::jmax (block.outputGain.valueAt (i), 1.0e-6f);
-            gains[i] = nextAutoGain (s, context, dry, wet);
-        }
+                              // The output gain is the user's own level change: the match does not
+                              // undo it.
+                              dryLevels[k] = dry;
+                              wetLevels[k] = wet / juce::jmax (block.outputGain.valueAt (i), 1.0e-6f);
+                          }
+
+                          // ... then the followers and the gain, one sample after the other.
+                          for (int k = 0; k < length; ++k)
+                              gains[start + k] = nextAutoGain (s, context, dryLevels[k], wetLevels[k]);
+                      });
 
         state = s;
 

@@ -92,24 +92,35 @@ public:
     ChannelSections (const ChannelSections&) = delete;
     ChannelSections& operator= (const ChannelSections&) = delete;
 
-    /** out[c][k] = channel c's filter of in[c][k] for 0 <= k < n, each channel in order; in and
-        out may be the same arrays. */
-    void process (const float* const* in, float* const* out, int n) noexcept
+    /** For each sample k < n in order: y = channel c's filter of in (c, k) for each channel c,
+        then use (c, k, y) for each channel. in and use run beside the filter's recursion, so
+        work that needs no other sample costs little there. in (c, k) must not depend on what
+        use wrote for sample k. */
+    template <typename In, typename Use>
+    void run (int n, In&& in, Use&& use) noexcept
     {
         if (stereo)
         {
             for (int k = 0; k < n; ++k)
             {
-                const auto y = pair.process (FloatPair (in[0][k], in[1][k]));
-                out[0][k] = y.first();
-                out[1][k] = y.second();
+                const auto y = pair.process (FloatPair (in (0, k), in (1, k)));
+                use (0, k, y.first());
+                use (1, k, y.second());
             }
         }
         else
         {
             for (int k = 0; k < n; ++k)
-                out[0][k] = mono.process (in[0][k]);
+                use (0, k, mono.process (in (0, k)));
         }
+    }
+
+    /** out[c][k] = channel c's filter of in[c][k] for 0 <= k < n, each channel in order; in and
+        out may be the same arrays. */
+    void process (const float* const* in, float* const* out, int n) noexcept
+    {
+        run (
+            n, [in] (int c, int k) { return in[c][k]; }, [out] (int c, int k, float y) { out[c][k] = y; });
     }
 
 private:

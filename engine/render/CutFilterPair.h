@@ -171,7 +171,7 @@ private:
 
         // One filter of channel c at sample i: its corner set first when it moves.
         const auto throughFilter = [] (int c, int i, float x, CutFilterBank& bank, CutFilter::Section& section,
-                                        const SmoothedBlock& corner, const SmoothedBlock& on, auto setCorner)
+                                       const SmoothedBlock& corner, const SmoothedBlock& on, auto setCorner)
         {
             if (corner.isRamp)
             {

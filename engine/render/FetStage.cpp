@@ -132,9 +132,15 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     float env[2] = {fetEnvelope[0], block.numChannels > 1 ? fetEnvelope[1] : 0.0f};
-    float envelopes[2][chunkLength], curves[chunkLength];
+    // The curve of each channel of a piece, one channel after the other.
+    float envelopes[2][chunkLength], curves[2 * chunkLength];
 
-    const auto quorterFactorAt = [&] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
+    const auto quorterFactorWorkedOutAt = [&block] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
+    // While the weight stands still, its factor is worked out once for the block.
+    const auto quorterRamps = block.quorterWeight.isRamp;
+    const auto constantQuorterFactor = quorterRamps ? 0.0f : quorterFactorWorkedOutAt (0);
+    const auto quorterFactorAt = [&] (int i)
+    { return quorterRamps ? quorterFactorWorkedOutAt (i) : constantQuorterFactor; };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
@@ -165,12 +171,13 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                               followEnvelope (0, k);
                       }
 
+                      // ... then the gain, which follows the level on every sample (no
+                      // interpolation, no smoothing), and the curve's argument ...
                       for (int c = 0; c < block.numChannels; ++c)
                       {
-                          auto* samples = channels[c];
+                          const auto* samples = channels[c];
+                          auto* curve = curves + c * length;
 
-                          // ... then the gain, which follows the level on every sample (no
-                          // interpolation, no smoothing), and the curve's argument ...
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
@@ -185,17 +192,23 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                                   g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
                               }
 
-                              curves[k] = 1.1f * g * v * f;
+                              curve[k] = 1.1f * g * v * f;
                           }
+                      }
 
-                          // ... then the curve.
-                          VectorTanh::process (curves, curves, length);
+                      // ... then the curve of every channel at once, and the blend.
+                      VectorTanh::process (curves, curves, block.numChannels * length);
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          auto* samples = channels[c];
+                          const auto* curve = curves + c * length;
 
                           for (int k = 0; k < length; ++k)
                           {
                               const auto i = start + k;
                               const auto m = block.fetMix.valueAt (i);
-                              samples[i] = curves[k] / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                              samples[i] = curve[k] / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
                           }
                       }
                   });

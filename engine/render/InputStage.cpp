@@ -43,7 +43,7 @@ using Block = HalQuorvelAudioProcessor::BlockSettings;
 /** The input high-pass and low-pass of the block. */
 CutFilterPair inputFilters (HalQuorvelAudioProcessor& p, const Block& block) noexcept
 {
-    return {p.inputHighPass,   p.inputLowPass,    block.lowCutFreq,      block.lowCutOn,
+    return {p.inputHighPass,   p.inputLowPass,  block.lowCutFreq,      block.lowCutOn,
             block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
 }
 
@@ -148,11 +148,18 @@ Filters runToneStage (Filters f, const HalQuorvelAudioProcessor::BlockSettings& 
 {
     using TonePosition = HalQuorvelAudioProcessor::BlockSettings::TonePosition;
 
+    // The tilt's shares of the bright and the dark chain; while the tone stands still they are
+    // worked out once for the block.
+    const auto upAt = [&block] (int i) { return juce::jlimit (0.0f, 1.0f, block.tone.valueAt (i) / 12.0f); };
+    const auto downAt = [&block] (int i) { return juce::jlimit (0.0f, 1.0f, -block.tone.valueAt (i) / 12.0f); };
+    const auto toneRamps = block.tone.isRamp;
+    const auto constantUp = toneRamps ? 0.0f : upAt (0);
+    const auto constantDown = toneRamps ? 0.0f : downAt (0);
+
     for (int i = 0; i < block.numSamples; ++i)
     {
-        const auto t = block.tone.valueAt (i);
-        const auto up = juce::jlimit (0.0f, 1.0f, t / 12.0f);
-        const auto down = juce::jlimit (0.0f, 1.0f, -t / 12.0f);
+        const auto up = toneRamps ? upAt (i) : constantUp;
+        const auto down = toneRamps ? downAt (i) : constantDown;
         const Value x = load (i);
 
         switch (block.tonePosition)

@@ -7,24 +7,31 @@
 void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    ChannelSections peaks (punchPeak, block.numChannels);
-    float curve[chunkLength];
+    const auto numChannels = block.numChannels;
+    ChannelSections peaks (punchPeak, numChannels);
+    // The curve of each channel of a piece, one channel after the other.
+    float curves[2 * chunkLength];
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      const auto pieces = channelsFrom (channels, block.numChannels, start);
+                      const auto pieces = channelsFrom (channels, numChannels, start);
+
+                      // The peak, then the curve's argument of every channel ...
                       peaks.process (pieces.data(), pieces.data(), length);
 
-                      for (int c = 0; c < block.numChannels; ++c)
-                      {
-                          auto* pk = channels[c] + start;
-
+                      for (int c = 0; c < numChannels; ++c)
                           for (int k = 0; k < length; ++k)
-                              curve[k] =
-                                  softCubicTanhArgument (pk[k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
+                              curves[c * length + k] = softCubicTanhArgument (
+                                  pieces[(size_t) c][k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
 
-                          VectorTanh::process (curve, curve, length);
+                      // ... then the curve of every channel at once, and the blend.
+                      VectorTanh::process (curves, curves, numChannels * length);
+
+                      for (int c = 0; c < numChannels; ++c)
+                      {
+                          auto* pk = pieces[(size_t) c];
+                          const auto* curve = curves + c * length;
 
                           for (int k = 0; k < length; ++k)
                           {

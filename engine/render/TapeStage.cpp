@@ -60,14 +60,29 @@ struct TapeBlock
         QUORTER weight ramps); while it runs with values that do not, constantValues holds them. */
     bool valuesRamp;
     TapeStageValues constantValues{};
+    /** The block's amount and the stage's weight, held here so that no store to a sample can
+        change them for the compiler. */
+    const SmoothedBlock tapeMix, effectiveTape;
+    /** Whether constantModeAmount holds modeAmountAt's value for the whole block: while none of
+        the mode weights ramps. (A block only takes these values while the stage runs or fades
+        out.) */
+    bool modeAmountStands = false;
+    float constantModeAmount = 0.0f;
 
     TapeBlock (juce::AudioBuffer<float>& buffer, const Block& b, float blockDrift) noexcept :
         block (b), channels{buffer.getWritePointer (0), b.numChannels > 1 ? buffer.getWritePointer (1) : nullptr},
         numChannels (b.numChannels), drift (blockDrift), maxMakeUpDb (TapeDetector::maxMakeUpDbFor (b.tapeDrive)),
-        cubicAmount (TapeDetector::cubicAmountFor (b.tapeDrive)), valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp))
+        cubicAmount (TapeDetector::cubicAmountFor (b.tapeDrive)),
+        valuesRamp (b.tapeRuns && (b.tapeMix.isRamp || b.quorterWeight.isRamp)), tapeMix (b.tapeMix),
+        effectiveTape (b.effectiveTape)
     {
         if (b.tapeRuns && !valuesRamp)
             constantValues = valuesAt (0);
+
+        modeAmountStands = !(b.quorWeight.isRamp || b.quorterWeight.isRamp || b.cleanWeight.isRamp);
+
+        if (modeAmountStands)
+            constantModeAmount = weightedModeAmountAt (0);
     }
 
     /** The stage values at sample i, worked out. */
@@ -78,7 +93,13 @@ struct TapeBlock
     }
 
     /** How much of the compression the mode weights let through at sample i. */
-    float modeAmountAt (int i) const noexcept { return TapeDetector::modeAmountAt (block, i); }
+    float modeAmountAt (int i) const noexcept
+    {
+        return modeAmountStands ? constantModeAmount : weightedModeAmountAt (i);
+    }
+
+    /** modeAmountAt's value, worked out. */
+    float weightedModeAmountAt (int i) const noexcept { return TapeDetector::modeAmountAt (block, i); }
 
     /** The detector's input at sample i. */
     float meanAt (int i) const noexcept { return TapeDetector::meanOf (channels, numChannels, i); }
@@ -100,10 +121,11 @@ struct TapePiece
     /** Only while the values ramp: written by compress, read by saturate, colour and finish. */
     TapeStageValues values[chunkLength];
 
-    void startAt (int index, int numSamples) noexcept
+    /** Piece index of a block cut into pieces of pieceLength samples (at most chunkLength). */
+    void startAt (int index, int numSamples, int pieceLength = chunkLength) noexcept
     {
-        start = index * chunkLength;
-        length = juce::jmin (chunkLength, numSamples - start);
+        start = index * pieceLength;
+        length = juce::jmin (pieceLength, numSamples - start);
     }
 
     const TapeStageValues& valuesAt (const TapeBlock& tape, int k) const noexcept
@@ -133,6 +155,21 @@ struct TapeChain
         for (size_t f = 0; f < held.size(); ++f)
             *held[f] = IirSectionPair::of (left[f]->section(),
                                            numChannels > 1 ? banks (p, 1)[f]->section() : IirFilter::Section{});
+    }
+
+    /** Takes over the filter states and the followers of a copy that ran a block. */
+    void takeStateOf (const TapeChain& copy) noexcept
+    {
+        preEmphasis = copy.preEmphasis;
+        highPass = copy.highPass;
+        deEmphasis = copy.deEmphasis;
+        shelf4k = copy.shelf4k;
+        midPeak = copy.midPeak;
+        shelf10k = copy.shelf10k;
+        lowPeak = copy.lowPeak;
+        headBump = copy.headBump;
+        envelope = copy.envelope;
+        lowpassState = copy.lowpassState;
     }
 
     void store (HalQuorvelAudioProcessor& p, int numChannels) noexcept
@@ -178,9 +215,9 @@ QUORVEL_ALWAYS_INLINE inline void follow (TapeDetector& detector, const TapeBloc
 
 /** B: the reduction at each of the piece's envelopes, and the compression of the piece into
     piece.pre (and, while the values ramp, the piece's values). */
-void compress (TapeDetector& detector, const TapeBlock& tape, const float* envelopes, TapePiece& piece) noexcept
+QUORVEL_ALWAYS_INLINE inline void compress (TapeDetector& detector, const TapeBlock& tape, const float* envelopes,
+                                            TapePiece& piece) noexcept
 {
-    const auto& block = tape.block;
     const auto start = piece.start, length = piece.length;
     float reductions[chunkLength + 1]{};
 
@@ -202,7 +239,7 @@ void compress (TapeDetector& detector, const TapeBlock& tape, const float* envel
         const auto i = start + k;
         const auto next = k + 1 < length ? i + 1 : i;
         const auto gain = TapeDetector::gainFor (FloatPair::load (reductions + k), tape.maxMakeUpDb);
-        const auto e = FloatPair (block.effectiveTape.valueAt (i), block.effectiveTape.valueAt (next));
+        const auto e = FloatPair (tape.effectiveTape.valueAt (i), tape.effectiveTape.valueAt (next));
         const auto modeAmount = FloatPair (tape.modeAmountAt (i), tape.modeAmountAt (next));
 
         for (int ch = 0; ch < tape.numChannels; ++ch)
@@ -235,7 +272,7 @@ QUORVEL_ALWAYS_INLINE inline void emphasise (IirSectionPair& preEmphasis, TapePi
 
 /** D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
     they are, negative ones by 0.8) and its tanh, taken for the whole piece together. */
-void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
+QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
 {
     auto* out = piece.saturated;
 
@@ -306,7 +343,6 @@ QUORVEL_ALWAYS_INLINE inline void colour (TapeChain& chain, const TapeBlock& tap
 QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tape, const TapePiece& piece,
                                           const HalfColoured& in, int k) noexcept
 {
-    const auto& block = tape.block;
     const auto i = piece.start + k;
     const auto& v = piece.valuesAt (tape, k);
     const auto pre = FloatPair::load (piece.pre + 2 * k);
@@ -315,11 +351,11 @@ QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tap
 
     const auto coloured = chain.shelf10k.process (FloatPair::load (in.colour + 2 * k));
     const auto lo = chain.lowPeak.process (coloured);
-    const auto col = lo + block.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
+    const auto col = lo + tape.tapeMix.valueAt (i) * (chain.headBump.process (lo) - lo);
 
     chain.lowpassState = chain.lowpassState + kLowpass * (col - chain.lowpassState);
     const auto out = ((1.0f - lp) * col + lp * chain.lowpassState) * v.makeUp;
-    const auto result = pre + block.effectiveTape.valueAt (i) * (out - pre);
+    const auto result = pre + tape.effectiveTape.valueAt (i) * (out - pre);
 
     tape.channels[0][i] = result[0];
 
@@ -327,7 +363,20 @@ QUORVEL_ALWAYS_INLINE inline void finish (TapeChain& chain, const TapeBlock& tap
         tape.channels[1][i] = result[1];
 }
 
-int numPiecesOf (const TapeBlock& tape) noexcept { return (tape.block.numSamples + chunkLength - 1) / chunkLength; }
+int numPiecesOf (const TapeBlock& tape, int pieceLength = chunkLength) noexcept
+{
+    return (tape.block.numSamples + pieceLength - 1) / pieceLength;
+}
+
+/** The length of the running stage's pieces: chunkLength, except in a block of at most two
+    chunks; there half the block, rounded up to a multiple of 8 samples (a piece's tanh values,
+    16 per 8 samples, then fill whole vectors). So a short block still has two pieces, and the
+    overlapping rounds below have something to overlap. */
+int runningPieceLength (int numSamples) noexcept
+{
+    const auto half = (numSamples / 2 + 7) / 8 * 8;
+    return juce::jlimit (8, chunkLength, half);
+}
 
 /** The stage running: every step, piece by piece. Filter recursions and calls never share a
     loop, so the filters stay in registers. The pieces overlap: one loop runs the first half of E
@@ -335,9 +384,15 @@ int numPiecesOf (const TapeBlock& tape) noexcept { return (tape.block.numSamples
     in the shadow of E's long sample body; the second half of E, B and D follow it. So three
     pieces are under way at once, each in its own TapePiece from the round that starts it (A and
     B) to the round two later (E). */
-void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) noexcept
+void runStage (TapeDetector& heldDetector, TapeChain& heldChain, const TapeBlock& heldTape) noexcept
 {
-    const auto numPieces = numPiecesOf (tape);
+    // The steps work on copies that no pointer reaches, so that the compiler may keep their
+    // filter states in registers rather than in memory that a sample's store could change.
+    auto detector = heldDetector;
+    auto chain = heldChain;
+    const auto tape = heldTape;
+    const auto pieceLength = runningPieceLength (tape.block.numSamples);
+    const auto numPieces = numPiecesOf (tape, pieceLength);
     TapePiece pieces[3];
     float envelopes[chunkLength];
     HalfColoured halfColoured;
@@ -352,14 +407,14 @@ void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) 
         const auto* colouring = inBlock (round - 2) ? &pieces[(round - 2) % 3] : nullptr;
 
         if (following != nullptr)
-            following->startAt (round, tape.block.numSamples);
+            following->startAt (round, tape.block.numSamples, pieceLength);
 
         // Only the block's last piece can be short, so all three run together up to the
         // shortest length that is not zero.
         const auto colourLength = colouring != nullptr ? colouring->length : 0;
         const auto emphasisLength = emphasising != nullptr ? emphasising->length : 0;
         const auto followLength = following != nullptr ? following->length : 0;
-        const auto start = round * chunkLength;
+        const auto start = round * pieceLength;
         int k = 0;
 
         if (colourLength > 0 && emphasisLength > 0 && followLength > 0)
@@ -391,6 +446,11 @@ void runStage (TapeDetector& detector, TapeChain& chain, const TapeBlock& tape) 
         if (emphasisLength > 0)
             saturate (tape, *emphasising);
     }
+
+    heldChain.takeStateOf (chain);
+    heldDetector.highPass = detector.highPass;
+    heldDetector.envelope = detector.envelope;
+    heldDetector.reductionDb = detector.reductionDb;
 }
 
 /** The stage fading out after its hold: the detector and the compression, into the channels. */

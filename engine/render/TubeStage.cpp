@@ -7,28 +7,34 @@
 void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    ChannelSections peaks (tubePeak, block.numChannels);
-    float peaked[2][chunkLength];
-    float* const peakedChannels[2] = {peaked[0], peaked[1]};
+    const auto numChannels = block.numChannels;
+    ChannelSections peaks (tubePeak, numChannels);
+    // The curve of each channel of a piece, one channel after the other.
+    float curves[2 * chunkLength];
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      peaks.process (channelsFrom (channels, block.numChannels, start).data(), peakedChannels, length);
+                      const auto pieces = channelsFrom (channels, numChannels, start);
 
-                      for (int c = 0; c < block.numChannels; ++c)
+                      // The peak, and the curve's argument beside its recursion ...
+                      peaks.run (
+                          length, [&pieces] (int c, int k) { return pieces[(size_t) c][k]; },
+                          [&] (int c, int k, float y)
+                          { curves[c * length + k] = driveTanhArgument (y, block.tubeDrive.valueAt (start + k)); });
+
+                      // ... then the curve of every channel at once, and the blend.
+                      VectorTanh::process (curves, curves, numChannels * length);
+
+                      for (int c = 0; c < numChannels; ++c)
                       {
-                          for (int k = 0; k < length; ++k)
-                              peaked[c][k] = driveTanhArgument (peaked[c][k], block.tubeDrive.valueAt (start + k));
-
-                          VectorTanh::process (peaked[c], peaked[c], length);
+                          auto* x = pieces[(size_t) c];
+                          const auto* curve = curves + c * length;
 
                           for (int k = 0; k < length; ++k)
                           {
-                              const auto i = start + k;
-                              const auto x = channels[c][i];
-                              const auto g = block.tubeDrive.valueAt (i);
-                              channels[c][i] = peaked[c][k] * block.tubeMakeUp.valueAt (i) * g + (1.0f - g) * x;
+                              const auto g = block.tubeDrive.valueAt (start + k);
+                              x[k] = curve[k] * block.tubeMakeUp.valueAt (start + k) * g + (1.0f - g) * x[k];
                           }
                       }
                   });

@@ -7,52 +7,54 @@
 void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    ChannelSections highPeaks (warmthHighPeak, block.numChannels), lowPeaks (warmthLowPeak, block.numChannels);
-    float shaped[2][chunkLength], lifted[2][chunkLength], curve[chunkLength];
-    float* const shapedChannels[2] = {shaped[0], shaped[1]};
-    float* const liftedChannels[2] = {lifted[0], lifted[1]};
+    const auto numChannels = block.numChannels;
+    ChannelSections highPeaks (warmthHighPeak, numChannels), lowPeaks (warmthLowPeak, numChannels);
+    // The dipped signal and the curve of each channel of a piece, one channel after the other.
+    float dipped[2 * chunkLength], curves[2 * chunkLength];
 
-    const auto amountAt = [&] (int i)
+    const auto amountWorkedOutAt = [&block] (int i)
     { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
+    // While neither of its parts ramps, the amount is worked out once for the block.
+    const auto amountRamps = block.cleanWeight.isRamp || block.warmthMix.isRamp;
+    const auto constantAmount = amountRamps ? 0.0f : amountWorkedOutAt (0);
+    const auto amountAt = [&] (int i) { return amountRamps ? amountWorkedOutAt (i) : constantAmount; };
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {
-                      // The dip, then the curve, then the lift, each over the whole piece.
-                      highPeaks.process (channelsFrom (channels, block.numChannels, start).data(), shapedChannels,
-                                         length);
+                      const auto pieces = channelsFrom (channels, numChannels, start);
 
-                      for (int c = 0; c < block.numChannels; ++c)
-                      {
-                          for (int k = 0; k < length; ++k)
-                              curve[k] = cubicTanhArgument (shaped[c][k], 6.0f * amountAt (start + k) + 1.0f);
+                      // The dip, and the curve's argument beside its recursion ...
+                      highPeaks.run (
+                          length, [&pieces] (int c, int k) { return pieces[(size_t) c][k]; },
+                          [&] (int c, int k, float y)
+                          {
+                              dipped[c * length + k] = y;
+                              curves[c * length + k] = cubicTanhArgument (y, 6.0f * amountAt (start + k) + 1.0f);
+                          });
 
-                          VectorTanh::process (curve, curve, length);
+                      // ... then the curve of every channel at once ...
+                      VectorTanh::process (curves, curves, numChannels * length);
 
-                          for (int k = 0; k < length; ++k)
+                      // ... then the blend, and the lift beside it. The low peak keeps following the
+                      // signal while the stage is out, so it has no stale tail when the stage comes
+                      // back; what it gives then is not used.
+                      lowPeaks.run (
+                          length,
+                          [&] (int c, int k)
                           {
                               const auto i = start + k;
                               const auto a = amountAt (i);
-                              const auto hp = shaped[c][k];
+                              const auto j = c * length + k;
 
-                              if (a > 1.0e-5f)
-                              {
-                                  shaped[c][k] = curve[k] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * hp;
-                              }
-                              else
-                              {
-                                  // The low peak keeps following the signal so it has no stale tail when
-                                  // the stage comes back; what it gives is not used.
-                                  shaped[c][k] = channels[c][i];
-                              }
-                          }
-                      }
-
-                      lowPeaks.process (shapedChannels, liftedChannels, length);
-
-                      for (int c = 0; c < block.numChannels; ++c)
-                          for (int k = 0; k < length; ++k)
+                              return a > 1.0e-5f
+                                         ? curves[j] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * dipped[j]
+                                         : pieces[(size_t) c][k];
+                          },
+                          [&] (int c, int k, float y)
+                          {
                               if (amountAt (start + k) > 1.0e-5f)
-                                  channels[c][start + k] = lifted[c][k];
+                                  pieces[(size_t) c][k] = y;
+                          });
                   });
 }
