@@ -134,6 +134,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
     float env[2] = {fetEnvelope[0], block.numChannels > 1 ? fetEnvelope[1] : 0.0f};
     // The curve of each channel of a piece, one channel after the other.
     float envelopes[2][chunkLength], curves[2 * chunkLength];
+    float gains[2 * chunkLength], exponents[2 * chunkLength];
+    bool raises[2 * chunkLength];
 
     const auto quorterFactorWorkedOutAt = [&block] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
     // While the weight stands still, its factor is worked out once for the block.
@@ -172,7 +174,30 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                       }
 
                       // ... then the gain, which follows the level on every sample (no
-                      // interpolation, no smoothing), and the curve's argument ...
+                      // interpolation, no smoothing): first the level in dB and the exponent of
+                      // the compression, in a loop that calls nothing, then the library's pow
+                      // where the level lies above the threshold, in a loop of its own ...
+                      const auto n = block.numChannels * length;
+
+                      for (int c = 0; c < block.numChannels; ++c)
+                      {
+                          for (int k = 0; k < length; ++k)
+                          {
+                              const auto envelopeDb = levelDb (envelopes[c][k]);
+                              const auto reductionDb = compressionDb (envelopeDb) * quorterFactorAt (start + k);
+                              const auto compresses = envelopeDb > fetThresholdDb;
+                              const auto j = c * length + k;
+                              gains[j] = compresses && reductionDb <= -100.0f ? 0.0f : 1.0f;
+                              exponents[j] = compresses && !(reductionDb <= -100.0f) ? 0.05f * reductionDb : 1.0f;
+                              raises[j] = compresses && !(reductionDb <= -100.0f);
+                          }
+                      }
+
+                      for (int j = 0; j < n; ++j)
+                          if (raises[j])
+                              gains[j] = std::pow (10.0f, exponents[j]);
+
+                      // ... and the curve's argument ...
                       for (int c = 0; c < block.numChannels; ++c)
                       {
                           const auto* samples = channels[c];
@@ -180,19 +205,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 
                           for (int k = 0; k < length; ++k)
                           {
-                              const auto i = start + k;
-                              const auto f = quorterFactorAt (i);
-                              const auto v = fetHotGain * samples[i];
-                              const auto envelopeDb = levelDb (envelopes[c][k]);
-                              auto g = 1.0f;
-
-                              if (envelopeDb > fetThresholdDb)
-                              {
-                                  const auto reductionDb = compressionDb (envelopeDb) * f;
-                                  g = reductionDb <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * reductionDb);
-                              }
-
-                              curve[k] = 1.1f * g * v * f;
+                              const auto f = quorterFactorAt (start + k);
+                              curve[k] = 1.1f * gains[c * length + k] * (fetHotGain * samples[start + k]) * f;
                           }
                       }
 
