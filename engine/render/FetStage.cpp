@@ -3,6 +3,7 @@
 // level on every sample.
 
 #include "engine/dsp/LibraryLog10.h"
+#include "engine/dsp/LibraryPowerOfTen.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -175,8 +176,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 
                       // ... then the gain, which follows the level on every sample (no
                       // interpolation, no smoothing): first the level in dB and the exponent of
-                      // the compression, in a loop that calls nothing, then the library's pow
-                      // where the level lies above the threshold, in a loop of its own ...
+                      // the compression, then the power of ten where the level lies above the
+                      // threshold ...
                       const auto n = block.numChannels * length;
 
                       for (int c = 0; c < block.numChannels; ++c)
@@ -195,7 +196,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 
                       for (int j = 0; j < n; ++j)
                           if (raises[j])
-                              gains[j] = std::pow (10.0f, exponents[j]);
+                              gains[j] = libraryPowerOfTen (exponents[j]);
 
                       // ... and the curve's argument ...
                       for (int c = 0; c < block.numChannels; ++c)

@@ -1,8 +1,10 @@
 // The renderer's forms of C library functions against the library, bit for bit: VectorTanh on
 // every 61st float (every float with QUORVEL_EXHAUSTIVE_MATH set), in every lane width and one
-// value at a time; libraryLog10 likewise; and libraryLog on every float it is given.
+// value at a time; libraryLog10 and libraryPowerOfTen likewise; and libraryLog on every float it
+// is given.
 
 #include "engine/dsp/LibraryLog10.h"
+#include "engine/dsp/LibraryPowerOfTen.h"
 #include "engine/dsp/VectorTanh.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,18 @@ TEST (LibraryLog10, EqualsTheLibrarysLog10)
                            out[i] = libraryLog10 (in[i]);
                    },
                    [] (float x) { return std::log10 (x); }),
+               0);
+}
+
+TEST (LibraryPowerOfTen, EqualsTheLibrarysPow)
+{
+    EXPECT_EQ (mismatchesOnAllThreads (
+                   [] (const float* in, float* out, int n)
+                   {
+                       for (int i = 0; i < n; ++i)
+                           out[i] = libraryPowerOfTen (in[i]);
+                   },
+                   [] (float y) { return std::pow (10.0f, y); }),
                0);
 }
 
