@@ -176,8 +176,9 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 
                       // ... then the gain, which follows the level on every sample (no
                       // interpolation, no smoothing): first the level in dB and the exponent of
-                      // the compression, then the power of ten where the level lies above the
-                      // threshold ...
+                      // the compression for every sample, in a loop without a branch, then the
+                      // power of ten where the level lies above the threshold, in a loop of its
+                      // own (both in one loop run slower) ...
                       const auto n = block.numChannels * length;
 
                       for (int c = 0; c < block.numChannels; ++c)
