@@ -1,18 +1,11 @@
 #pragma once
 
+#include "engine/dsp/CompilerHints.h"
 #include "engine/dsp/FilterBanks.h"
 #include "engine/dsp/IirSectionPair.h"
 
 #include <array>
 #include <type_traits>
-
-/** Asks GCC and Clang to inline a block loop's lambda into its loop (after the parameter list);
-    other compilers decide for themselves. */
-#if defined(__GNUC__) || defined(__clang__)
-#define QUORVEL_ALWAYS_INLINE __attribute__ ((always_inline))
-#else
-#define QUORVEL_ALWAYS_INLINE
-#endif
 
 /** Splits a block into pieces of at most chunkLength samples for stages that run a filter
     recursion and a waveshaper per sample: the recursion runs over a piece in a loop of its own,
