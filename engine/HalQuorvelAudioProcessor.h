@@ -462,6 +462,13 @@ private:
         TAPE's detector (processInputStageWithTapeDetector). */
     bool inputStageCarriesTapeDetector (const BlockSettings&);
     void processInputStageWithTapeDetector (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Whether, besides, nothing runs between TAPE and the output filters but the depth, the
+        trims and the gains (no PUNCH, QUOR, WARMTH or texture), and the output corners stand
+        still: then one loop runs the chain from the input gain to the output filters
+        (processChainInOneLoop). */
+    bool chainRunsInOneLoop (const BlockSettings&);
+    void processChainInOneLoop (juce::AudioBuffer<float>&, const BlockSettings&);
+    void renderChainStageByStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);

@@ -5,7 +5,8 @@
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
-#include "engine/render/CutFilterPair.h"
+#include "engine/render/ChainCutFilters.h"
+#include "engine/render/DepthTrimAndCrosstalk.h"
 #include "engine/render/TapeDetector.h"
 
 #include <cmath>
@@ -40,13 +41,6 @@ namespace
 {
 using Block = HalQuorvelAudioProcessor::BlockSettings;
 
-/** The input high-pass and low-pass of the block. */
-CutFilterPair inputFilters (HalQuorvelAudioProcessor& p, const Block& block) noexcept
-{
-    return {p.inputHighPass,   p.inputLowPass,  block.lowCutFreq,      block.lowCutOn,
-            block.highCutFreq, block.highCutOn, block.maxCutFrequency, block.inputHighPassQ};
-}
-
 /** Sample i of every channel times the input gain and trim: the input filters' input. */
 template <int numChannels>
 ChannelValue<numChannels> gainedInput (float* const* channels, const Block& block, int i) noexcept
@@ -70,11 +64,36 @@ void runWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channels, c
     inputPair.storeSettled (filters);
     tape.finish (block.numSamples);
 }
+
+/** As runWithTapeDetector, with the depth, the trims and gains and the output filters in the
+    same loop: every recursion from the input to the output filters overlaps the others. */
+template <int numChannels>
+void runChainWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channels, const Block& block,
+                               const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
+{
+    inputPair.setCorners (numChannels);
+    outputPair.setCorners (numChannels);
+    auto input = inputPair.takeSettled<numChannels, true>();
+    auto output = outputPair.takeSettled<numChannels, true>();
+    auto depth = DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels>::take (p.depthShelf, block);
+    IdleTapeDetector tape (p, block);
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto x = tape (input (gainedInput<numChannels> (channels, block, i), i), i);
+        storeChannels<numChannels> (channels, i, output (depth (x, i), i));
+    }
+
+    inputPair.storeSettled (input);
+    outputPair.storeSettled (output);
+    depth.store (p.depthShelf);
+    tape.finish (block.numSamples);
+}
 } // namespace
 
 void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    const auto filters = inputFilters (*this, block);
+    const auto filters = ChainCutFilters::input (*this, block);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     if (block.numChannels == 2)
@@ -96,20 +115,44 @@ bool HalQuorvelAudioProcessor::inputStageCarriesTapeDetector (const BlockSetting
     if (!TapeDetector::releasesThroughLogarithm (*this, block.tapeMix))
         return false;
 
-    const auto filters = inputFilters (*this, block);
+    const auto filters = ChainCutFilters::input (*this, block);
     return filters.standsStill() && filters.hasUsualTypes();
 }
 
 void HalQuorvelAudioProcessor::processInputStageWithTapeDetector (juce::AudioBuffer<float>& buffer,
                                                                   const BlockSettings& block)
 {
-    const auto filters = inputFilters (*this, block);
+    const auto filters = ChainCutFilters::input (*this, block);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     if (block.numChannels == 2)
         runWithTapeDetector<2> (*this, channels, block, filters);
     else
         runWithTapeDetector<1> (*this, channels, block, filters);
+}
+
+bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
+{
+    if (block.punchRuns || block.quorRuns || block.warmthRuns || !block.depthInOutputStage)
+        return false;
+
+    if (!inputStageCarriesTapeDetector (block))
+        return false;
+
+    const auto filters = ChainCutFilters::output (*this, block);
+    return filters.standsStill() && filters.hasUsualTypes();
+}
+
+void HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    const auto input = ChainCutFilters::input (*this, block);
+    const auto output = ChainCutFilters::output (*this, block);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    if (block.numChannels == 2)
+        runChainWithTapeDetector<2> (*this, channels, block, input, output);
+    else
+        runChainWithTapeDetector<1> (*this, channels, block, input, output);
 }
 
 namespace

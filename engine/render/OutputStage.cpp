@@ -3,35 +3,13 @@
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChainCutFilters.h"
 #include "engine/render/ChannelLoop.h"
-#include "engine/render/CutFilterPair.h"
 #include "engine/render/DepthTrimAndCrosstalk.h"
 
 namespace
 {
 using Block = HalQuorvelAudioProcessor::BlockSettings;
-
-/** Sample i of the channels through the depth shelf and the saturation trim, the TAPE crosstalk
-    (with two channels) and the output gain and trim: the output filters' input when the depth
-    runs in their loop. It holds the shelves by value, so that they stay in registers. */
-template <int numChannels>
-struct DepthTrimAndGain
-{
-    std::conditional_t<numChannels == 2, IirSectionPair, IirFilter::Section> shelves;
-    const Block& block;
-    float* const* channels;
-
-    QUORVEL_ALWAYS_INLINE ChannelValue<numChannels> operator() (int i) noexcept
-    {
-        using namespace DepthTrimAndCrosstalk;
-        auto x = shelvedAndTrimmed (shelves, loadChannels<numChannels> (channels, i), block.satTrim.valueAt (i));
-
-        if constexpr (numChannels == 2)
-            x = withCrosstalk (x, block, i);
-
-        return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
-    }
-};
 
 /** The depth, the trims, the crosstalk and the output gain in the output filters' loop: the
     recursions overlap. */
@@ -39,20 +17,21 @@ template <int numChannels>
 void runDepthInFilterLoop (IIRFilterBank& depthShelf, const CutFilterPair& filters, float* const* channels,
                            const Block& block) noexcept
 {
-    DepthTrimAndGain<numChannels> stage{{}, block, channels};
+    struct FromChannels
+    {
+        DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels> depth;
+        float* const* channels;
 
-    if constexpr (numChannels == 2)
-        stage.shelves = IirSectionPair::of (depthShelf[0].section(), depthShelf[1].section());
-    else
-        stage.shelves = depthShelf[0].section();
+        QUORVEL_ALWAYS_INLINE ChannelValue<numChannels> operator() (int i) noexcept
+        {
+            return depth (loadChannels<numChannels> (channels, i), i);
+        }
+    };
 
-    const auto after = filters.run<numChannels> (channels, block.numSamples, stage);
-
-    if constexpr (numChannels == 2)
-        for (int c = 0; c < 2; ++c)
-            depthShelf[(size_t) c].storeSection (after.shelves.lane (c));
-    else
-        depthShelf[0].storeSection (after.shelves);
+    const auto after = filters.run<numChannels> (
+        channels, block.numSamples,
+        FromChannels{DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels>::take (depthShelf, block), channels});
+    after.depth.store (depthShelf);
 }
 } // namespace
 
@@ -60,8 +39,7 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     const auto numChannels = block.numChannels;
-    const CutFilterPair filters{outputHighPass,      outputLowPass,     block.outputHpfFreq,  block.outputHpfOn,
-                                block.outputLpfFreq, block.outputLpfOn, block.maxCutFrequency};
+    const auto filters = ChainCutFilters::output (*this, block);
 
     if (block.depthInOutputStage)
     {

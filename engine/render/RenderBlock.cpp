@@ -17,6 +17,25 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     applyCharacterPreShaper (buffer, block);
 
+    if (chainRunsInOneLoop (block))
+    {
+        // Only the input filters, TAPE's detector (TAPE is out), the depth, the trims and gains
+        // and the output filters have work: one loop runs them all.
+        processChainInOneLoop (buffer, block);
+    }
+    else
+    {
+        renderChainStageByStage (buffer, block);
+    }
+
+    processAutoGain (buffer, block);
+    processLimiter (buffer, block);
+    const auto outputIsFinite = applyGlobalMixAndMeter (buffer, block);
+    restartIfNotFinite (buffer, block, outputIsFinite);
+}
+
+void HalQuorvelAudioProcessor::renderChainStageByStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
     if (inputStageCarriesTapeDetector (block))
     {
         // Nothing runs between the input filters and TAPE, and TAPE is out: its detector
@@ -61,11 +80,6 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     // Output gain and trim, texture, output filters.
     processOutputStage (buffer, block);
-
-    processAutoGain (buffer, block);
-    processLimiter (buffer, block);
-    const auto outputIsFinite = applyGlobalMixAndMeter (buffer, block);
-    restartIfNotFinite (buffer, block, outputIsFinite);
 }
 
 void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buffer, const BlockSettings& block,
