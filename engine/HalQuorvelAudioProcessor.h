@@ -253,6 +253,9 @@ public:
     /** The renderer's record of the last block's parameters and what it derived from them;
         cleared by preparation. */
     BlockParameterCache blockParameterCache;
+    /** The gains of the saturation trim, the input trim and the output trim while they stand
+        still. */
+    std::array<SettledGain, 3> settledTrimGains;
     SampleRateConstants sampleRateConstants;
     TapeDetectorLevels tapeDetectorLevels;
     /** The length every scratch buffer has been grown to. */

@@ -2,8 +2,10 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/ParameterMappings.h"
+#include "engine/dsp/Decibels.h"
 
 #include <array>
+#include <cstring>
 
 /** A block's parameter snapshot, in ParameterIds order, and the values the renderer derives from
     it alone. They change only when a parameter moves, so the renderer keeps the last block's and
@@ -33,6 +35,27 @@ struct BlockParameterCache
     /** The automatic gain's change signature of last. */
     double autoGainSignature = 0.0;
     bool valid = false;
+};
+
+/** The linear gain of a settled smoother that moves in decibels, kept while its value stands
+    still: the same bits give the same gain. */
+struct SettledGain
+{
+    float decibels = 0.0f;
+    float gain = 1.0f;
+    bool valid = false;
+
+    float of (float newDecibels) noexcept
+    {
+        if (!valid || std::memcmp (&decibels, &newDecibels, sizeof (float)) != 0)
+        {
+            decibels = newDecibels;
+            gain = decibelsToGain (newDecibels);
+            valid = true;
+        }
+
+        return gain;
+    }
 };
 
 /** Per-block constants that follow the sample rate alone: the hold lengths in samples. */

@@ -6,6 +6,7 @@
 #include "engine/render/BlockSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -17,6 +18,13 @@ constexpr float tapeOffAmount = 0.0007f;
 constexpr float activeAmount = 1.0e-5f;
 
 float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
+
+std::uint32_t bitsOf (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
 
 /** Drive and make-up of one stage: per sample while its amount ramps, once otherwise. */
 void fillDriveAndMakeUp (const SmoothedBlock& amount, float makeUpDbAtFull, int n, SmoothedBlock* drive,
@@ -157,14 +165,19 @@ void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
 {
     namespace ID = ParameterIds;
 
-    for (size_t i = 0; i < block.parameters.size(); ++i)
-        block.parameters[i] = rawParameterValues[i]->load (std::memory_order_relaxed);
-
-    // The same bits as the last block's snapshot give the same derived values.
+    // The same bits as the last block's snapshot give the same derived values; the bits are
+    // compared as they are read.
     auto& cache = blockParameterCache;
-    block.parametersMoved =
-        !cache.valid ||
-        std::memcmp (block.parameters.data(), cache.last.parameters.data(), sizeof (block.parameters)) != 0;
+    std::uint32_t differentBits = 0;
+
+    for (size_t i = 0; i < block.parameters.size(); ++i)
+    {
+        const auto value = rawParameterValues[i]->load (std::memory_order_relaxed);
+        block.parameters[i] = value;
+        differentBits |= bitsOf (value) ^ bitsOf (cache.last.parameters[i]);
+    }
+
+    block.parametersMoved = !cache.valid || differentBits != 0;
 
     if (!block.parametersMoved)
     {
@@ -311,8 +324,19 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
         value.value = smoother.getCurrentValue();
         value.isRamp = false;
     };
-    auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother)
-    { value = fillSmoothedGainBuffer (n, smoother, blockBuffers[slot++]); };
+    auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother, SettledGain& settled)
+    {
+        auto& buffer = blockBuffers[slot++];
+
+        if (smoother.isSmoothing())
+        {
+            value = fillSmoothedGainBuffer (n, smoother, buffer);
+            return;
+        }
+
+        value.value = settled.of (smoother.getCurrentValue());
+        value.isRamp = false;
+    };
 
     fill (block.inputGain, inputGainSmooth);
     fill (block.outputGain, outputGainSmooth);
@@ -326,12 +350,12 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
     fill (block.effectiveTape, effectiveTapeSmooth);
     fill (block.globalMix, globalMixSmooth);
     fill (block.bypassGain, bypassGainSmooth);
-    fillGain (block.satTrim, satTrimSmooth);
+    fillGain (block.satTrim, satTrimSmooth, settledTrimGains[0]);
     fill (block.quorWeight, quorWeightSmooth);
     fill (block.quorterWeight, quorterWeightSmooth);
     fill (block.cleanWeight, cleanWeightSmooth);
-    fillGain (block.inputTrim, inputTrimSmooth);
-    fillGain (block.outputTrim, outputTrimSmooth);
+    fillGain (block.inputTrim, inputTrimSmooth, settledTrimGains[1]);
+    fillGain (block.outputTrim, outputTrimSmooth, settledTrimGains[2]);
     fill (block.tone, toneSmooth);
     fill (block.lowCutFreq, lowCutFreqSmooth);
     fill (block.highCutFreq, highCutFreqSmooth);

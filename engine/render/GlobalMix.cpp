@@ -5,6 +5,7 @@
 #include "engine/dsp/LibraryLog10.h"
 #include "engine/dsp/VectorExtensions.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/GlobalCrossfade.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,15 +83,14 @@ bool HalQuorvelAudioProcessor::applyGlobalMixAndMeter (juce::AudioBuffer<float>&
             const auto wet = mix.value * juce::jlimit (0.0f, 1.0f, bypass.value);
 
             for (int i = 0; i < n; ++i)
-                x[i] = dry[i] + wet * (x[i] - dry[i]);
+                x[i] = GlobalCrossfade::sample (dry[i], x[i], wet);
         }
         else
         {
             for (int i = 0; i < n; ++i)
             {
-                const auto d = dry[i];
                 const auto wet = mix.valueAt (i) * juce::jlimit (0.0f, 1.0f, bypass.valueAt (i));
-                x[i] = d + wet * (x[i] - d);
+                x[i] = GlobalCrossfade::sample (dry[i], x[i], wet);
             }
         }
 

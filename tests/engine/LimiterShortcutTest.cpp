@@ -1,7 +1,9 @@
 // The limiter's shortcut for a block it leaves as it is, against its sample loop: wherever the
 // shortcut is taken it must give the loop's samples and gains to the last bit, signs of zero
-// included, and just outside its conditions the loop must run.
+// included, and just outside its conditions the loop must run. In the renderer the shortcut
+// skips even the loop's x + 0, which the global crossfade after it makes up for.
 
+#include "engine/render/GlobalCrossfade.h"
 #include "engine/render/LimiterLoop.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +124,17 @@ TEST (LimiterShortcut, LoopRunsJustOutsideTheShortcutsConditions)
     const SmoothedBlock moving{ramp.data(), 0.0f, true};
     EXPECT_FALSE (LimiterLoop::leavesBlockAsItIs (channels, 2, unity, (int) block.size(), moving, constant (0.9f)));
     EXPECT_FALSE (LimiterLoop::leavesBlockAsItIs (channels, 2, unity, (int) block.size(), constant (1.0f), moving));
+}
+
+TEST (LimiterShortcut, CrossfadeAfterItGivesBothZerosTheSameBits)
+{
+    // The renderer's shortcut leaves a -0 where the limiter's loop would write +0; the crossfade
+    // that takes the limiter's output must not tell them apart.
+    const auto tiny = std::numeric_limits<float>::denorm_min();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (const auto dry : {0.0f, -0.0f, tiny, -tiny, 1.0e-30f, -0.5f, 1.0f})
+        for (const auto wet : {0.0f, -0.0f, tiny, 0.37f, 1.0f, std::numeric_limits<float>::infinity(), nan})
+            EXPECT_TRUE (sameBits (GlobalCrossfade::sample (dry, -0.0f, wet), GlobalCrossfade::sample (dry, 0.0f, wet)))
+                << "dry " << dry << ", wet " << wet;
 }
