@@ -187,7 +187,7 @@ public:
     std::array<std::vector<float>, numBlockBuffers> blockBuffers;
     std::vector<float> autoGainBuffer;
     /** Grown by the renderer when a block first needs them; preparation leaves them alone. */
-    static constexpr int numScratchBuffers = 10;
+    static constexpr int numScratchBuffers = 12;
     std::array<std::vector<float>, numScratchBuffers> scratchBuffers;
 
     LinearSmoother inputGainSmooth, outputGainSmooth, depthSmooth, toneSmooth;
@@ -465,12 +465,15 @@ private:
         TAPE's detector (processInputStageWithTapeDetector). */
     bool inputStageCarriesTapeDetector (const BlockSettings&);
     void processInputStageWithTapeDetector (juce::AudioBuffer<float>&, const BlockSettings&);
-    /** Whether, besides, nothing runs between TAPE and the output filters but the depth, the
-        trims and the gains (no PUNCH, QUOR, WARMTH or texture), and the output corners stand
-        still: then one loop runs the chain from the input gain to the output filters
-        (processChainInOneLoop). */
+    /** Whether nothing runs from the input filters to the output filters but TAPE's detector
+        (TAPE out), the depth, the trims and the gains (no tone stage, FET, TUBE, PUNCH, QUOR,
+        WARMTH or texture), and all their corners and on-weights stand still: then one loop runs
+        the chain from the input gain to the output filters (processChainInOneLoop). */
     bool chainRunsInOneLoop (const BlockSettings&);
-    void processChainInOneLoop (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Returns false, with the block and every state as they were before it, when a sample
+        reached TAPE's detector loud enough for the detector to change it; the block then goes
+        stage by stage. */
+    bool processChainInOneLoop (juce::AudioBuffer<float>&, const BlockSettings&);
     void renderChainStageByStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
@@ -506,7 +509,10 @@ private:
         quorMakeUpScratch,
         warmthMakeUpScratch,
         limiterReleaseScratch,
-        limiterWeightScratch
+        limiterWeightScratch,
+        // TAPE's input while the chain runs in one loop with its detector after it.
+        tapeInputLeftScratch,
+        tapeInputRightScratch
     };
 
     /** The depth shelf's own coefficient set, rewritten in place whenever the depth gain moves,

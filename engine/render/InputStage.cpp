@@ -1,8 +1,10 @@
 // The start of the chain: the character pre-shaper over the whole block, then per channel the
 // input gain and trim, the input high-pass and low-pass, and the TILT or CLARITY tone stage.
 // When nothing runs between the input filters and TAPE and TAPE is out, TAPE's detector listens
-// in the input stage's loop.
+// in the input stage's loop; when besides nothing runs between TAPE and the output filters, one
+// loop runs the whole chain from the input gain to the output filters.
 
+#include "engine/dsp/FloatQuad.h"
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChainCutFilters.h"
@@ -89,6 +91,169 @@ void runChainWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channe
     depth.store (p.depthShelf);
     tape.finish (block.numSamples);
 }
+
+/** The input side's and the output side's cut filters in the halves of one wide value (Wide:
+    a FloatQuad for two channels, a FloatPair for one), the input's first. The output's half
+    runs a fixed number of samples behind the input's, so each sample's work on one side needs
+    nothing of the other's in the same step. */
+template <int numChannels>
+struct SideBySideFilters
+{
+    using Half = ChannelValue<numChannels>;
+    using Wide = decltype (joined (Half{}, Half{}));
+    using Section = CutFilter::BasicSection<Wide>;
+    using Type = CutFilter::Type;
+
+    Section hp, lp;
+    Wide highOn, lowOn;
+
+    static Section join (const CutFilter::BasicSection<Half>& in, const CutFilter::BasicSection<Half>& out) noexcept
+    {
+        Section s;
+        s.g = joined (in.g, out.g);
+        s.h = joined (in.h, out.h);
+        s.gPlusR2 = joined (in.gPlusR2, out.gPlusR2);
+        s.s1 = joined (in.s1, out.s1);
+        s.s2 = joined (in.s2, out.s2);
+        s.type = in.type;
+        return s;
+    }
+
+    template <typename Settled>
+    SideBySideFilters (const Settled& in, const Settled& out) noexcept :
+        hp (join (in.hp, out.hp)), lp (join (in.lp, out.lp)), highOn (joined (Half (in.highOn.value), Half (out.highOn.value))),
+        lowOn (joined (Half (in.lowOn.value), Half (out.lowOn.value)))
+    {
+    }
+
+    /** One step of both sides, as CutFilterPair::Settled takes one sample. */
+    QUORVEL_ALWAYS_INLINE Wide operator() (Wide x) noexcept
+    {
+        x = x + (hp.template processAs<Type::highpass> (x) - x) * highOn;
+        return x + (lp.template processAs<Type::lowpass> (x) - x) * lowOn;
+    }
+
+    struct States
+    {
+        Half hp1, hp2, lp1, lp2;
+    };
+
+    States inputStates() const noexcept
+    {
+        return {lowHalf (hp.s1), lowHalf (hp.s2), lowHalf (lp.s1), lowHalf (lp.s2)};
+    }
+
+    States outputStates() const noexcept
+    {
+        return {highHalf (hp.s1), highHalf (hp.s2), highHalf (lp.s1), highHalf (lp.s2)};
+    }
+
+    void setInputStates (const States& st) noexcept
+    {
+        hp.s1 = joined (st.hp1, highHalf (hp.s1));
+        hp.s2 = joined (st.hp2, highHalf (hp.s2));
+        lp.s1 = joined (st.lp1, highHalf (lp.s1));
+        lp.s2 = joined (st.lp2, highHalf (lp.s2));
+    }
+
+    void setOutputStates (const States& st) noexcept
+    {
+        hp.s1 = joined (lowHalf (hp.s1), st.hp1);
+        hp.s2 = joined (lowHalf (hp.s2), st.hp2);
+        lp.s1 = joined (lowHalf (lp.s1), st.lp1);
+        lp.s2 = joined (lowHalf (lp.s2), st.lp2);
+    }
+
+    template <typename Settled>
+    void storeInto (Settled& in, Settled& out) const noexcept
+    {
+        const auto a = inputStates(), b = outputStates();
+        in.hp.s1 = a.hp1, in.hp.s2 = a.hp2, in.lp.s1 = a.lp1, in.lp.s2 = a.lp2;
+        out.hp.s1 = b.hp1, out.hp.s2 = b.hp2, out.lp.s1 = b.lp1, out.lp.s2 = b.lp2;
+    }
+};
+
+/** How many samples the output side's half runs behind the input side's: enough that a sample's
+    way from the input filters through the depth to the output filters spans several steps, so
+    that no step waits for it. */
+constexpr int outputLag = 4;
+
+/** The chain from the input gain to the output filters in one loop, the input side's filters and
+    the output side's side by side (SideBySideFilters), for a block in which TAPE's detector
+    changes no sample: the detector then only listens, and listens after the loop, to TAPE's
+    input kept in tapeInput. Returns false, with the filters' and the depth's states left as
+    they were, when a sample reached TAPE loud enough for its detector to change it; the block's
+    samples are then spent. */
+template <int numChannels>
+bool runChainSideBySide (HalQuorvelAudioProcessor& p, float* const* channels, float* const* tapeInput,
+                         const Block& block, const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
+{
+    using Half = ChannelValue<numChannels>;
+    const auto n = block.numSamples;
+    inputPair.setCorners (numChannels);
+    outputPair.setCorners (numChannels);
+    auto input = inputPair.takeSettled<numChannels, true>();
+    auto output = outputPair.takeSettled<numChannels, true>();
+    SideBySideFilters<numChannels> filters (input, output);
+    auto depth = DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels>::take (p.depthShelf, block);
+    auto allPass = true;
+
+    // From the input filters on: TAPE's input is kept for its detector, and passes to the depth.
+    const auto middle = [&] (Half x, int i) QUORVEL_ALWAYS_INLINE
+    {
+        storeChannels<numChannels> (tapeInput, i, x);
+        allPass = allPass && IdleTapeDetector::passesAsItIs (x);
+        storeChannels<numChannels> (channels, i, depth (x, i));
+    };
+
+    // The output side's half starts outputLag steps late: until then it runs on zeros, and its
+    // states are put back afterwards. For the last outputLag steps the input side's half runs on
+    // zeros in the same way.
+    const auto outputAtStart = filters.outputStates();
+
+    for (int i = 0; i < juce::jmin (n, outputLag); ++i)
+        middle (lowHalf (filters (joined (gainedInput<numChannels> (channels, block, i), Half (0.0f)))), i);
+
+    filters.setOutputStates (outputAtStart);
+
+    for (int i = outputLag; i < n; ++i)
+    {
+        const auto y = filters (joined (gainedInput<numChannels> (channels, block, i),
+                                        loadChannels<numChannels> (channels, i - outputLag)));
+        storeChannels<numChannels> (channels, i - outputLag, highHalf (y));
+        middle (lowHalf (y), i);
+    }
+
+    const auto inputAtEnd = filters.inputStates();
+
+    for (int i = juce::jmax (n, outputLag); i < n + outputLag; ++i)
+    {
+        const auto y = filters (joined (Half (0.0f), loadChannels<numChannels> (channels, i - outputLag)));
+        storeChannels<numChannels> (channels, i - outputLag, highHalf (y));
+    }
+
+    if (!allPass)
+        return false;
+
+    filters.setInputStates (inputAtEnd);
+    filters.storeInto (input, output);
+    inputPair.storeSettled (input);
+    outputPair.storeSettled (output);
+    depth.store (p.depthShelf);
+    return true;
+}
+
+/** TAPE's detector listening to a block of its input, every sample of which passes it as it is. */
+template <int numChannels>
+void listenToTapeInput (HalQuorvelAudioProcessor& p, float* const* tapeInput, const Block& block) noexcept
+{
+    IdleTapeDetector tape (p, block);
+
+    for (int i = 0; i < block.numSamples; ++i)
+        tape.listen (loadChannels<numChannels> (tapeInput, i), i);
+
+    tape.finish (block.numSamples);
+}
 } // namespace
 
 void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -136,23 +301,55 @@ bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
     if (block.punchRuns || block.quorRuns || block.warmthRuns || !block.depthInOutputStage)
         return false;
 
-    if (!inputStageCarriesTapeDetector (block))
+    if (block.toneRuns || block.fetRuns || block.tubeRuns || !block.tapeIsOut())
         return false;
 
-    const auto filters = ChainCutFilters::output (*this, block);
-    return filters.standsStill() && filters.hasUsualTypes();
+    const auto in = ChainCutFilters::input (*this, block);
+    const auto out = ChainCutFilters::output (*this, block);
+    return in.standsStill() && in.hasUsualTypes() && out.standsStill() && out.hasUsualTypes() && !block.lowCutOn.isRamp
+           && !block.highCutOn.isRamp && !block.outputHpfOn.isRamp && !block.outputLpfOn.isRamp;
 }
 
-void HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+bool HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     const auto input = ChainCutFilters::input (*this, block);
     const auto output = ChainCutFilters::output (*this, block);
     auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto stereo = block.numChannels == 2;
 
-    if (block.numChannels == 2)
-        runChainWithTapeDetector<2> (*this, channels, block, input, output);
-    else
-        runChainWithTapeDetector<1> (*this, channels, block, input, output);
+    // Where the detector's envelope lies in the band where each release waits for a logarithm,
+    // its recursion is the longest, and everything else runs in its shadow in the same loop.
+    if (TapeDetector::releasesThroughLogarithm (*this, block.tapeMix))
+    {
+        if (stereo)
+            runChainWithTapeDetector<2> (*this, channels, block, input, output);
+        else
+            runChainWithTapeDetector<1> (*this, channels, block, input, output);
+
+        return true;
+    }
+
+    float* const tapeInput[2]{scratchBuffers[tapeInputLeftScratch].data(),
+                              scratchBuffers[tapeInputRightScratch].data()};
+
+    if (stereo ? runChainSideBySide<2> (*this, channels, tapeInput, block, input, output)
+               : runChainSideBySide<1> (*this, channels, tapeInput, block, input, output))
+    {
+        if (stereo)
+            listenToTapeInput<2> (*this, tapeInput, block);
+        else
+            listenToTapeInput<1> (*this, tapeInput, block);
+
+        return true;
+    }
+
+    // A sample loud enough for the detector to change it: the block's input back as the
+    // pre-shaper left it, for the stages to take one by one.
+    for (int c = 0; c < block.numChannels; ++c)
+        buffer.copyFrom (c, 0, dryBuffer, c, 0, block.numSamples);
+
+    applyCharacterPreShaper (buffer, block);
+    return false;
 }
 
 namespace

@@ -17,16 +17,10 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     applyCharacterPreShaper (buffer, block);
 
-    if (chainRunsInOneLoop (block))
-    {
-        // Only the input filters, TAPE's detector (TAPE is out), the depth, the trims and gains
-        // and the output filters have work: one loop runs them all.
-        processChainInOneLoop (buffer, block);
-    }
-    else
-    {
+    // Where only the input filters, TAPE's detector (TAPE is out), the depth, the trims and gains
+    // and the output filters have work, one loop runs them all.
+    if (!(chainRunsInOneLoop (block) && processChainInOneLoop (buffer, block)))
         renderChainStageByStage (buffer, block);
-    }
 
     processAutoGain (buffer, block);
     processLimiter (buffer, block);

@@ -232,6 +232,18 @@ struct IdleTapeDetector
         return passesAsItIs (x) ? x : compressed (x, i);
     }
 
+    /** Moves the envelope by sample i of the channels, x, which the caller knows to pass as it
+        is (passesAsItIs). */
+    template <typename Value>
+    QUORVEL_ALWAYS_INLINE void listen (Value x, int i) noexcept
+    {
+        detector.follow (detector.highPassed (TapeDetector::meanOf (x)), i);
+    }
+
+    /** Whether a sample of every channel leaves the detector as it came. */
+    static bool passesAsItIs (float x) noexcept { return std::abs (x) < 1.0e12f; }
+    static bool passesAsItIs (FloatPair x) noexcept { return passesAsItIs (x.first()) && passesAsItIs (x.second()); }
+
     /** After the block's last sample: its reduction is kept for the next block, and the
         detector goes back to the processor. */
     void finish (int numSamples) noexcept
@@ -243,9 +255,6 @@ struct IdleTapeDetector
     }
 
 private:
-    static bool passesAsItIs (float x) noexcept { return std::abs (x) < 1.0e12f; }
-    static bool passesAsItIs (FloatPair x) noexcept { return passesAsItIs (x.first()) && passesAsItIs (x.second()); }
-
     QUORVEL_ALWAYS_INLINE float compressed (float x, int i) const noexcept
     {
         if (passesAsItIs (x))

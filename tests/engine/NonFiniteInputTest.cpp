@@ -290,3 +290,41 @@ TEST (NonFiniteInput, ARenderThatOverflowsIsSilencedAndStartsAgainAsAFreshlyPrep
         }
     }
 }
+
+TEST (NonFiniteInput, ASampleThatOverflowsTapesIdleDetectorSilencesItsBlock)
+{
+    // With TAPE out its detector still hears every sample. At an amount too small to bring the
+    // stage in, the detector's cubic is not quite 0, and a sample loud enough for it to overflow
+    // turns non-finite there, even though nothing else overflows: the block is silenced, with
+    // every state left finite.
+    for (const auto numChannels : {2, 1})
+    {
+        SCOPED_TRACE (std::to_string (numChannels) + " channels");
+        RenderHarness harness (numChannels, 48000.0, blockSize);
+        harness.set (ID::cleanMode, 2.0f);
+        harness.set (ID::tapeMix, 0.0005f);
+        harness.prepare();
+
+        const auto music = input (numChannels);
+        juce::AudioBuffer<float> before (numChannels, 10 * blockSize), loud (numChannels, blockSize);
+
+        // Quiet music before it, so that the detector's envelope lies low.
+        for (int c = 0; c < numChannels; ++c)
+        {
+            before.copyFrom (c, 0, music, c, 0, before.getNumSamples());
+            loud.copyFrom (c, 0, music, c, before.getNumSamples(), blockSize);
+        }
+
+        before.applyGain (0.01f);
+        loud.applyGain (0.01f);
+
+        loud.setSample (0, 100, 1.0e20f);
+        harness.render (before);
+        harness.render (loud);
+
+        for (int c = 0; c < numChannels; ++c)
+            EXPECT_EQ (peakOf (loud, c, 0, blockSize), 0.0f) << "channel " << c;
+
+        EXPECT_EQ (firstNonFiniteState (harness.getProcessor()), "");
+    }
+}
