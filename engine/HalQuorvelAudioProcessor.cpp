@@ -6,7 +6,8 @@ HalQuorvelAudioProcessor::HalQuorvelAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterState (*this, nullptr, "QuorvelParamsV2", createParameterLayout())
+      parameterState (*this, nullptr, "QuorvelParamsV2", createParameterLayout()),
+      bypassParameter (parameterState.getParameter (ParameterIds::bypassOn))
 {
     // JUCE's own test for the message thread takes a lock, so its id is noted here, when the
     // host creates the processor there, and by every change message.
@@ -119,7 +120,7 @@ bool HalQuorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 juce::AudioProcessorParameter* HalQuorvelAudioProcessor::getBypassParameter() const
 {
-    return parameterState.getParameter (ParameterIds::bypassOn);
+    return bypassParameter;
 }
 
 //==============================================================================

@@ -73,6 +73,9 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
 
+    /** "bypassOn", looked up once: the host's wrapper asks for it on every block. */
+    juce::AudioProcessorParameter* const bypassParameter;
+
     /** The preset library on disk. Declared after the state it saves and loads, so it goes first. */
     std::unique_ptr<PresetStore> presetStore;
 

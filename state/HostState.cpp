@@ -222,7 +222,7 @@ void HalQuorvelAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! activeBlock.isEmpty())
         applyStateBlock (activeBlock);
 
-    if (auto* bypassParameter = parameterState.getParameter (ParameterIds::bypassOn))
+    if (bypassParameter != nullptr)
     {
         bypassParameter->beginChangeGesture();
         bypassParameter->setValueNotifyingHost (bypass ? 1.0f : 0.0f);
