@@ -186,11 +186,65 @@ public:
     IirFilter tapeDetectorHighPass;
 
     juce::AudioBuffer<float> dryBuffer;
-    static constexpr int numBlockBuffers = 27;
+
+    /** The smoothed parameters the renderer reads per sample, each with a buffer of its own that
+        holds its values while it ramps (BlockSettings has one value of each). */
+    enum BlockValue
+    {
+        inputGainValues,
+        outputGainValues,
+        tubeMixValues,
+        tapeMixValues,
+        fetMixValues,
+        punchMixValues,
+        quorMixValues,
+        warmthMixValues,
+        clarityWeightValues,
+        effectiveTapeValues,
+        globalMixValues,
+        bypassGainValues,
+        satTrimValues,
+        quorWeightValues,
+        quorterWeightValues,
+        cleanWeightValues,
+        inputTrimValues,
+        outputTrimValues,
+        toneValues,
+        lowCutFreqValues,
+        highCutFreqValues,
+        outputHpfFreqValues,
+        outputLpfFreqValues,
+        lowCutOnValues,
+        highCutOnValues,
+        outputHpfOnValues,
+        outputLpfOnValues,
+        numBlockBuffers
+    };
+    static_assert (numBlockBuffers == 27, "one buffer for each of the 27 per-sample values of a block");
+
     std::array<std::vector<float>, numBlockBuffers> blockBuffers;
     std::vector<float> autoGainBuffer;
+
+    /** What each of the scratch buffers holds. */
+    enum ScratchIndex
+    {
+        tubeDriveScratch,
+        tubeMakeUpScratch,
+        fetMakeUpScratch,
+        punchDriveScratch,
+        punchMakeUpScratch,
+        quorDriveScratch,
+        quorMakeUpScratch,
+        warmthMakeUpScratch,
+        limiterReleaseScratch,
+        limiterWeightScratch,
+        // TAPE's input while the chain runs in one loop with its detector after it.
+        tapeInputLeftScratch,
+        tapeInputRightScratch,
+        numScratchBuffers
+    };
+
     /** Grown by the renderer when a block first needs them; preparation leaves them alone. */
-    static constexpr int numScratchBuffers = 12;
     std::array<std::vector<float>, numScratchBuffers> scratchBuffers;
 
     LinearSmoother inputGainSmooth, outputGainSmooth, depthSmooth, toneSmooth;
@@ -445,6 +499,33 @@ public:
     /** Test-only: builds and publishes the coefficient sets of a pending request, if any. */
     void buildRequestedCoefficientsForTesting();
 
+    /** The ways the renderer runs the chain of a block from the input gain to the output filters
+        (RenderBlock.cpp). */
+    enum class ChainPath
+    {
+        /** Each stage over the whole block in turn: the chain as the stages define it. */
+        stageByStage,
+        /** One loop with TAPE's idle detector inside it. */
+        oneLoopDetectorInside,
+        /** One loop with the input and the output filters side by side, and TAPE's idle detector
+            listening after it. */
+        oneLoopSideBySide,
+        /** The side-by-side loop ran, found a sample its detector would change, put the block
+            back and left it to the stages. */
+        oneLoopFellBack,
+        numChainPaths
+    };
+    using ChainPathCounts = std::array<int, (size_t) ChainPath::numChainPaths>;
+
+    static const char* chainPathName (ChainPath) noexcept;
+
+    /** Test-only: with on, every block takes the chain stage by stage, so that a test can hold
+        the one-loop paths to it. */
+    void renderStageByStageOnlyForTesting (bool on) noexcept { stageByStageOnly = on; }
+
+    /** Test-only: how many blocks took each path since the processor was made. */
+    const ChainPathCounts& getChainPathCountsForTesting() const noexcept { return chainPathCounts; }
+
     struct BlockSettings;
 
 private:
@@ -462,22 +543,21 @@ private:
     void detectAutoGainChanges (const BlockSettings&);
 
     void applyCharacterPreShaper (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
-    /** Whether nothing runs between the input filters and TAPE (no tone stage, FET or TUBE),
-        TAPE is out and the input corners stand still: then the input stage's loop can carry
-        TAPE's detector (processInputStageWithTapeDetector). */
-    bool inputStageCarriesTapeDetector (const BlockSettings&);
-    void processInputStageWithTapeDetector (juce::AudioBuffer<float>&, const BlockSettings&);
-    /** Whether nothing runs from the input filters to the output filters but TAPE's detector
-        (TAPE out), the depth, the trims and the gains (no tone stage, FET, TUBE, PUNCH, QUOR,
-        WARMTH or texture), and all their corners and on-weights stand still: then one loop runs
-        the chain from the input gain to the output filters (processChainInOneLoop). */
+
+    /** One stage of the chain from the input gain to the output filters; the renderer keeps them
+        in one list, in the order they run (RenderBlock.cpp). */
+    struct ChainStage;
+    static const ChainStage chainStages[];
+    /** Whether one loop may run this block's chain in place of its stages: whether every stage
+        of the list is idle or one the loop stands in for (ChainStage::inOneLoop). */
     bool chainRunsInOneLoop (const BlockSettings&);
-    /** Returns false, with the block and every state as they were before it, when a sample
-        reached TAPE's detector loud enough for the detector to change it; the block then goes
-        stage by stage. */
-    bool processChainInOneLoop (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** Runs the chain in one loop, with TAPE's detector inside it or after it; returns the path
+        it took. When a sample reached TAPE's detector loud enough for the detector to change it,
+        the block and every state are put back as they were before the loop (fellBack), for the
+        stages to take. */
+    ChainPath processChainInOneLoop (juce::AudioBuffer<float>&, const BlockSettings&);
     void renderChainStageByStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processInputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processToneStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processFetStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processCleanFet (float* samples, int channel, const BlockSettings&);
@@ -486,8 +566,12 @@ private:
     void processTapeStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
     void processPunchStage (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processQuorStage (float* samples, int channel, const BlockSettings&);
+    void processQuorStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    void processQuorChannel (float* samples, int channel, const BlockSettings&);
     void processWarmthStage (juce::AudioBuffer<float>&, const BlockSettings&);
+    /** The depth shelf, the saturation trim and, with two channels, the TAPE crosstalk, when the
+        output stage does not run them in its own loop. */
+    void processDepthTrimAndCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
     void processDepthAndTrim (juce::AudioBuffer<float>&, const BlockSettings&);
     void processOutputStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processTextureStage (float* samples, int channel, const BlockSettings&);
@@ -500,29 +584,13 @@ private:
         follower is not finite, and silences a block whose output is not. */
     void restartIfNotFinite (juce::AudioBuffer<float>&, const BlockSettings&, bool outputIsFinite);
 
-    /** What each of the scratch buffers holds. */
-    enum ScratchIndex
-    {
-        tubeDriveScratch,
-        tubeMakeUpScratch,
-        fetMakeUpScratch,
-        punchDriveScratch,
-        punchMakeUpScratch,
-        quorDriveScratch,
-        quorMakeUpScratch,
-        warmthMakeUpScratch,
-        limiterReleaseScratch,
-        limiterWeightScratch,
-        // TAPE's input while the chain runs in one loop with its detector after it.
-        tapeInputLeftScratch,
-        tapeInputRightScratch
-    };
+    bool stageByStageOnly = false;
+    ChainPathCounts chainPathCounts{};
 
     /** The depth shelf's own coefficient set, rewritten in place whenever the depth gain moves,
         so that turning the depth knob never allocates on the audio thread. */
     juce::dsp::IIR::Coefficients<float>::Ptr depthShelfCoefficients {
-        new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)
-    };
+        new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)};
 
     /** The automatic-gain fields that getAutoGainDebugText shows. */
     struct AutoGainDebugView

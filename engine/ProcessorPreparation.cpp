@@ -33,8 +33,6 @@ void assignInitialSet (IIRFilterBank& bank, const CoefficientSet& set)
     for (auto& filter : bank)
         filter.reset();
 }
-
-float tapeDriveFor (float tapeAmount) noexcept { return juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (tapeAmount)); }
 } // namespace
 
 void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)

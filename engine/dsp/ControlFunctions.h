@@ -10,6 +10,13 @@ inline float driveCurve (float amount) noexcept
     return amount < 0.5f ? 0.5f * amount : 1.5f * (amount - 0.5f) + 0.25f;
 }
 
+/** TAPE's drive for its amount (0..1): 1.6 times the drive curve, at most 1. */
+inline float tapeDriveFor (float amount) noexcept
+{
+    const auto drive = 1.6f * driveCurve (amount);
+    return drive < 0.0f ? 0.0f : (1.0f < drive ? 1.0f : drive);
+}
+
 /** Pole a of a one-pole follower y = y + (1 - a)(x - y) with a time constant in milliseconds:
     exp(-1 / (ms / 1000 x sampleRate)). */
 float timeConstantCoefficient (double milliseconds, double sampleRate) noexcept;

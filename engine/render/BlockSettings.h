@@ -87,4 +87,10 @@ struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
 
     /** TAPE drive for the block, from the amount at the block's end. */
     float tapeDrive = 0.0f;
+
+    /** WARMTH's working amount: its amount, 30 % less in CLEAN. */
+    static float warmthAmountFor (float cleanWeight, float warmthMix) noexcept
+    {
+        return (1.0f - 0.3f * cleanWeight) * warmthMix;
+    }
 };

@@ -17,6 +17,21 @@ constexpr float tapeOnAmount = 0.0015f;
 constexpr float tapeOffAmount = 0.0007f;
 constexpr float activeAmount = 1.0e-5f;
 
+// The character modes' trims in dB, each times its mode's weight: the saturation trim at the end
+// of the saturation chain, the input trim before the input filters and the output trim beside
+// the output gain. A mode not named adds 0 dB.
+constexpr float quorSaturationTrimDb = 0.45f, quorterSaturationTrimDb = 0.75f;
+constexpr float quorterInputTrimDb = 3.0f, cleanInputTrimDb = -9.0f;
+constexpr float quorOutputTrimDb = 0.21f, quorterOutputTrimDb = -2.77f, cleanOutputTrimDb = 9.0f;
+
+// The make-up gain of each running stage in dB at full amount, taken off in proportion to it
+// (TAPE's is in TapeStage.cpp).
+constexpr float tubeMakeUpDbAtFull = 7.0f;
+constexpr float cleanFetMakeUpDbAtFull = 5.0f;
+constexpr float punchMakeUpDbAtFull = 2.5f;
+constexpr float quorMakeUpDbAtFull = 6.0f;
+constexpr float warmthMakeUpDbAtFull = 5.0f;
+
 float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
 
 std::uint32_t bitsOf (float x) noexcept
@@ -125,7 +140,7 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     if (block.parametersMoved)
     {
         tapeMixSlow.setTargetValue (block.tape);
-        tapeDriveSlow.setTargetValue (juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (block.tape)));
+        tapeDriveSlow.setTargetValue (tapeDriveFor (block.tape));
         tubeMixSlow.setTargetValue (block.tube);
         punchMixSlow.setTargetValue (block.punch);
         warmthMixSlow.setTargetValue (block.warmth);
@@ -150,9 +165,10 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     computeDriveAndMakeUp (block);
 
     // Ask for new coefficient sets when one of the builder's inputs has moved.
-    updateCoefficientInputs ((float) fs, tapeDriveSlow.getCurrentValue(), tapeMixSlow.getCurrentValue(),
-                             tubeMixSlow.getCurrentValue(), punchMixSlow.getCurrentValue(),
-                             (1.0f - 0.3f * cleanWeightSmooth.getCurrentValue()) * warmthMixSlow.getCurrentValue());
+    updateCoefficientInputs (
+        (float) fs, tapeDriveSlow.getCurrentValue(), tapeMixSlow.getCurrentValue(), tubeMixSlow.getCurrentValue(),
+        punchMixSlow.getCurrentValue(),
+        BlockSettings::warmthAmountFor (cleanWeightSmooth.getCurrentValue(), warmthMixSlow.getCurrentValue()));
 
     // Per-block bookkeeping of the automatic gain and the TAPE drift.
     detectAutoGainChanges (block);
@@ -217,13 +233,13 @@ void HalQuorvelAudioProcessor::setModeAndOutputTargets (const BlockSettings& blo
 
     bypassGainSmooth.setTargetValue (block.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f);
     globalMixSmooth.setTargetValue (block.parameter (ID::globalMixIndex) / 100.0f);
-    satTrimSmooth.setTargetValue (0.45f * wQ + 0.75f * wR);
+    satTrimSmooth.setTargetValue (quorSaturationTrimDb * wQ + quorterSaturationTrimDb * wR);
     quorWeightSmooth.setTargetValue (wQ);
     quorterWeightSmooth.setTargetValue (wR);
     cleanWeightSmooth.setTargetValue (wC);
     inputHpfQSmooth.setTargetValue (inputHighPassQ (block.mode));
-    inputTrimSmooth.setTargetValue (3.0f * wR - 9.0f * wC);
-    outputTrimSmooth.setTargetValue (0.21f * wQ - 2.77f * wR + 9.0f * wC);
+    inputTrimSmooth.setTargetValue (quorterInputTrimDb * wR + cleanInputTrimDb * wC);
+    outputTrimSmooth.setTargetValue (quorOutputTrimDb * wQ + quorterOutputTrimDb * wR + cleanOutputTrimDb * wC);
     limiterOnSmooth.setTargetValue (onOff (block.clipMode != ModeIndex::clipOff));
 }
 
@@ -310,27 +326,22 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
     block.clarityStartValue = clarityWeightSmooth.getCurrentValue();
 
     // A settled smoother's value is written in place: most of them are settled in most blocks.
-    size_t slot = 0;
-    auto fill = [&] (SmoothedBlock& value, LinearSmoother& smoother)
+    auto fill = [&] (SmoothedBlock& value, LinearSmoother& smoother, BlockValue slot)
     {
-        auto& buffer = blockBuffers[slot++];
-
         if (smoother.isSmoothing())
         {
-            value = fillSmoothedBuffer (n, smoother, buffer);
+            value = fillSmoothedBuffer (n, smoother, blockBuffers[(size_t) slot]);
             return;
         }
 
         value.value = smoother.getCurrentValue();
         value.isRamp = false;
     };
-    auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother, SettledGain& settled)
+    auto fillGain = [&] (SmoothedBlock& value, LinearSmoother& smoother, BlockValue slot, SettledGain& settled)
     {
-        auto& buffer = blockBuffers[slot++];
-
         if (smoother.isSmoothing())
         {
-            value = fillSmoothedGainBuffer (n, smoother, buffer);
+            value = fillSmoothedGainBuffer (n, smoother, blockBuffers[(size_t) slot]);
             return;
         }
 
@@ -338,35 +349,35 @@ void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)
         value.isRamp = false;
     };
 
-    fill (block.inputGain, inputGainSmooth);
-    fill (block.outputGain, outputGainSmooth);
-    fill (block.tubeMix, tubeMixSmooth);
-    fill (block.tapeMix, tapeMixSmooth);
-    fill (block.fetMix, fetMixSmooth);
-    fill (block.punchMix, punchMixSmooth);
-    fill (block.quorMix, quorMixSmooth);
-    fill (block.warmthMix, warmthMixSmooth);
-    fill (block.clarityWeight, clarityWeightSmooth);
-    fill (block.effectiveTape, effectiveTapeSmooth);
-    fill (block.globalMix, globalMixSmooth);
-    fill (block.bypassGain, bypassGainSmooth);
-    fillGain (block.satTrim, satTrimSmooth, settledTrimGains[0]);
-    fill (block.quorWeight, quorWeightSmooth);
-    fill (block.quorterWeight, quorterWeightSmooth);
-    fill (block.cleanWeight, cleanWeightSmooth);
-    fillGain (block.inputTrim, inputTrimSmooth, settledTrimGains[1]);
-    fillGain (block.outputTrim, outputTrimSmooth, settledTrimGains[2]);
-    fill (block.tone, toneSmooth);
-    fill (block.lowCutFreq, lowCutFreqSmooth);
-    fill (block.highCutFreq, highCutFreqSmooth);
-    fill (block.outputHpfFreq, outputHpfFreqSmooth);
-    fill (block.outputLpfFreq, outputLpfFreqSmooth);
-    fill (block.lowCutOn, lowCutOnSmooth);
-    fill (block.highCutOn, highCutOnSmooth);
-    fill (block.outputHpfOn, outputHpfOnSmooth);
-    fill (block.outputLpfOn, outputLpfOnSmooth);
+    fill (block.inputGain, inputGainSmooth, inputGainValues);
+    fill (block.outputGain, outputGainSmooth, outputGainValues);
+    fill (block.tubeMix, tubeMixSmooth, tubeMixValues);
+    fill (block.tapeMix, tapeMixSmooth, tapeMixValues);
+    fill (block.fetMix, fetMixSmooth, fetMixValues);
+    fill (block.punchMix, punchMixSmooth, punchMixValues);
+    fill (block.quorMix, quorMixSmooth, quorMixValues);
+    fill (block.warmthMix, warmthMixSmooth, warmthMixValues);
+    fill (block.clarityWeight, clarityWeightSmooth, clarityWeightValues);
+    fill (block.effectiveTape, effectiveTapeSmooth, effectiveTapeValues);
+    fill (block.globalMix, globalMixSmooth, globalMixValues);
+    fill (block.bypassGain, bypassGainSmooth, bypassGainValues);
+    fillGain (block.satTrim, satTrimSmooth, satTrimValues, settledTrimGains[0]);
+    fill (block.quorWeight, quorWeightSmooth, quorWeightValues);
+    fill (block.quorterWeight, quorterWeightSmooth, quorterWeightValues);
+    fill (block.cleanWeight, cleanWeightSmooth, cleanWeightValues);
+    fillGain (block.inputTrim, inputTrimSmooth, inputTrimValues, settledTrimGains[1]);
+    fillGain (block.outputTrim, outputTrimSmooth, outputTrimValues, settledTrimGains[2]);
+    fill (block.tone, toneSmooth, toneValues);
+    fill (block.lowCutFreq, lowCutFreqSmooth, lowCutFreqValues);
+    fill (block.highCutFreq, highCutFreqSmooth, highCutFreqValues);
+    fill (block.outputHpfFreq, outputHpfFreqSmooth, outputHpfFreqValues);
+    fill (block.outputLpfFreq, outputLpfFreqSmooth, outputLpfFreqValues);
+    fill (block.lowCutOn, lowCutOnSmooth, lowCutOnValues);
+    fill (block.highCutOn, highCutOnSmooth, highCutOnValues);
+    fill (block.outputHpfOn, outputHpfOnSmooth, outputHpfOnValues);
+    fill (block.outputLpfOn, outputLpfOnSmooth, outputLpfOnValues);
 
-    block.tapeDrive = juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (tapeMixSmooth.getCurrentValue()));
+    block.tapeDrive = tapeDriveFor (tapeMixSmooth.getCurrentValue());
 }
 
 void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
@@ -413,20 +424,22 @@ void HalQuorvelAudioProcessor::computeDriveAndMakeUp (BlockSettings& block)
     auto& s = scratchBuffers;
 
     if (block.tubeRuns)
-        fillDriveAndMakeUp (block.tubeMix, 7.0f, n, &block.tubeDrive, &s[tubeDriveScratch], block.tubeMakeUp,
-                            s[tubeMakeUpScratch]);
+        fillDriveAndMakeUp (block.tubeMix, tubeMakeUpDbAtFull, n, &block.tubeDrive, &s[tubeDriveScratch],
+                            block.tubeMakeUp, s[tubeMakeUpScratch]);
 
     if (block.fetRuns && block.mode == ModeIndex::clean)
-        fillDriveAndMakeUp (block.fetMix, 5.0f, n, nullptr, nullptr, block.fetMakeUp, s[fetMakeUpScratch]);
+        fillDriveAndMakeUp (block.fetMix, cleanFetMakeUpDbAtFull, n, nullptr, nullptr, block.fetMakeUp,
+                            s[fetMakeUpScratch]);
 
     if (block.punchRuns)
-        fillDriveAndMakeUp (block.punchMix, 2.5f, n, &block.punchDrive, &s[punchDriveScratch], block.punchMakeUp,
-                            s[punchMakeUpScratch]);
+        fillDriveAndMakeUp (block.punchMix, punchMakeUpDbAtFull, n, &block.punchDrive, &s[punchDriveScratch],
+                            block.punchMakeUp, s[punchMakeUpScratch]);
 
     if (block.quorRuns)
-        fillDriveAndMakeUp (block.quorMix, 6.0f, n, &block.quorDrive, &s[quorDriveScratch], block.quorMakeUp,
-                            s[quorMakeUpScratch]);
+        fillDriveAndMakeUp (block.quorMix, quorMakeUpDbAtFull, n, &block.quorDrive, &s[quorDriveScratch],
+                            block.quorMakeUp, s[quorMakeUpScratch]);
 
     if (block.warmthRuns)
-        fillDriveAndMakeUp (block.warmthMix, 5.0f, n, nullptr, nullptr, block.warmthMakeUp, s[warmthMakeUpScratch]);
+        fillDriveAndMakeUp (block.warmthMix, warmthMakeUpDbAtFull, n, nullptr, nullptr, block.warmthMakeUp,
+                            s[warmthMakeUpScratch]);
 }

@@ -127,26 +127,29 @@ struct CutFilterPair
         }
     }
 
-private:
-    static float laneOf (float x, int) noexcept { return x; }
-    static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
-
-    /** A filter's output blended into its input by the filter's on-weight. */
-    template <typename Value>
-    static Value blendIn (Value x, Value filtered, float on) noexcept
+    /** A filter's output blended into its input by the filter's on-weight: a float, or a value of
+        the same lanes as the samples. */
+    template <typename Value, typename Weight>
+    static Value blendIn (Value x, Value filtered, Weight on) noexcept
     {
         return x + (filtered - x) * on;
     }
 
-    /** One sample through both filters; with usualTypes (a high-pass and a low-pass, as the
-        banks are prepared) the output each filter gives is fixed when the loop is compiled. */
-    template <bool usualTypes, typename Value>
-    static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, float highOn, float lowOn) noexcept
+    /** One sample through both filters, each blended in by its on-weight; with usualTypes (a
+        high-pass and a low-pass, as the banks are prepared) the output each filter gives is
+        fixed when the loop is compiled. Every way the renderer runs the cut filters takes a
+        sample through here. */
+    template <bool usualTypes, typename Value, typename Weight>
+    static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, Weight highOn, Weight lowOn) noexcept
     {
         using Type = CutFilter::Type;
         x = blendIn (x, usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x), highOn);
         return blendIn (x, usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x), lowOn);
     }
+
+private:
+    static float laneOf (float x, int) noexcept { return x; }
+    static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
 
     /** Corners that stand still: nothing in the loop calls out. */
     template <int numChannels, bool usualTypes, typename InputFn>

@@ -30,6 +30,14 @@ inline FloatPair withCrosstalk (FloatPair x, const Block& block, int i) noexcept
     return x + t * x.swapped();
 }
 
+/** A sample (a float, or both channels in a FloatPair) times the output trim and the output gain:
+    the first step of the output side, in every way the renderer runs it. */
+template <typename Value>
+Value withOutputTrimAndGain (Value x, float trim, float gain) noexcept
+{
+    return x * trim * gain;
+}
+
 /** One sample of the channels (a float, or both in a FloatPair) through the depth shelf and the
     saturation trim, the TAPE crosstalk (with two channels) and the output gain and trim: the
     output filters' input when the depth runs in their loop. It holds the shelves by value, so
@@ -64,7 +72,7 @@ struct DepthTrimAndGain
         if constexpr (numChannels == 2)
             x = withCrosstalk (x, block, i);
 
-        return x * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+        return withOutputTrimAndGain (x, block.outputTrim.valueAt (i), block.outputGain.valueAt (i));
     }
 };
 } // namespace DepthTrimAndCrosstalk

@@ -1,8 +1,7 @@
 // The start of the chain: the character pre-shaper over the whole block, then per channel the
-// input gain and trim, the input high-pass and low-pass, and the TILT or CLARITY tone stage.
-// When nothing runs between the input filters and TAPE and TAPE is out, TAPE's detector listens
-// in the input stage's loop; when besides nothing runs between TAPE and the output filters, one
-// loop runs the whole chain from the input gain to the output filters.
+// input gain and trim and the input high-pass and low-pass, and the TILT or CLARITY tone stage.
+// Here too the one loop that runs the chain from the input gain to the output filters when
+// nothing else in it has work (RenderBlock.cpp chooses it).
 
 #include "engine/dsp/FloatQuad.h"
 #include "engine/dsp/IirSectionPair.h"
@@ -13,14 +12,25 @@
 
 #include <cmath>
 
+namespace
+{
+/** The pre-shaper's knee strength for the mode weights: 0.1 in QUOR, 0.16 in QUORTER, none in
+    CLEAN. */
+float preShaperKnee (float quorterWeight, float quorWeight) noexcept
+{
+    return 0.16f * quorterWeight + 0.1f * quorWeight;
+}
+
+/** A soft x / (k |x| + 1) knee of strength k; k = 0 leaves every sample as it was. */
+float preShaped (float x, float knee) noexcept { return x / (std::abs (x) * knee + 1.0f); }
+} // namespace
+
 void HalQuorvelAudioProcessor::applyCharacterPreShaper (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    // A soft x / (k |x| + 1) knee whose strength follows the mode: 0.1 in QUOR, 0.16 in QUORTER,
-    // none in CLEAN (x / 1 leaves every sample as it was).
     const auto& quorter = block.quorterWeight;
     const auto& quor = block.quorWeight;
     const auto constantKnee = !quorter.isRamp && !quor.isRamp;
-    const auto knee = 0.16f * quorter.value + 0.1f * quor.value;
+    const auto knee = preShaperKnee (quorter.value, quor.value);
 
     for (int c = 0; c < block.numChannels; ++c)
     {
@@ -29,12 +39,12 @@ void HalQuorvelAudioProcessor::applyCharacterPreShaper (juce::AudioBuffer<float>
         if (constantKnee)
         {
             for (int i = 0; i < block.numSamples; ++i)
-                x[i] = x[i] / (std::abs (x[i]) * knee + 1.0f);
+                x[i] = preShaped (x[i], knee);
         }
         else
         {
             for (int i = 0; i < block.numSamples; ++i)
-                x[i] = x[i] / (std::abs (x[i]) * (0.16f * quorter.valueAt (i) + 0.1f * quor.valueAt (i)) + 1.0f);
+                x[i] = preShaped (x[i], preShaperKnee (quorter.valueAt (i), quor.valueAt (i)));
         }
     }
 }
@@ -50,29 +60,26 @@ ChannelValue<numChannels> gainedInput (float* const* channels, const Block& bloc
     return block.inputGain.valueAt (i) * loadChannels<numChannels> (channels, i) * block.inputTrim.valueAt (i);
 }
 
-/** The input filters with corners that stand still, and TAPE's detector on their output, in one
-    loop: the detector's recursion overlaps the filters'. */
-template <int numChannels>
-void runWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channels, const Block& block,
-                          const CutFilterPair& inputPair) noexcept
+/** What the one loop takes for granted of a block, checked in debug builds: both sides' filters
+    settled (a high-pass, then a low-pass, corners and on-weights standing still), TAPE out, no
+    texture, and the depth left to the output side's loop. */
+void assertRunsInOneLoop (const Block& block, const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
 {
-    inputPair.setCorners (numChannels);
-    auto filters = inputPair.takeSettled<numChannels, true>();
-    IdleTapeDetector tape (p, block);
+    const auto settled = [] (const CutFilterPair& pair)
+    { return pair.standsStill() && pair.hasUsualTypes() && !pair.highPassOn.isRamp && !pair.lowPassOn.isRamp; };
 
-    for (int i = 0; i < block.numSamples; ++i)
-        storeChannels<numChannels> (channels, i, tape (filters (gainedInput<numChannels> (channels, block, i), i), i));
-
-    inputPair.storeSettled (filters);
-    tape.finish (block.numSamples);
+    jassert (settled (inputPair) && settled (outputPair));
+    jassert (block.tapeIsOut() && !block.textureOn && block.depthInOutputStage);
+    juce::ignoreUnused (settled, block, inputPair, outputPair);
 }
 
-/** As runWithTapeDetector, with the depth, the trims and gains and the output filters in the
-    same loop: every recursion from the input to the output filters overlaps the others. */
+/** The chain from the input gain to the output filters in one loop, TAPE's idle detector inside
+    it: every recursion from the input to the output filters overlaps the others. */
 template <int numChannels>
 void runChainWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channels, const Block& block,
                                const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
 {
+    assertRunsInOneLoop (block, inputPair, outputPair);
     inputPair.setCorners (numChannels);
     outputPair.setCorners (numChannels);
     auto input = inputPair.takeSettled<numChannels, true>();
@@ -102,7 +109,6 @@ struct SideBySideFilters
     using Half = ChannelValue<numChannels>;
     using Wide = decltype (joined (Half{}, Half{}));
     using Section = CutFilter::BasicSection<Wide>;
-    using Type = CutFilter::Type;
 
     Section hp, lp;
     Wide highOn, lowOn;
@@ -121,7 +127,8 @@ struct SideBySideFilters
 
     template <typename Settled>
     SideBySideFilters (const Settled& in, const Settled& out) noexcept :
-        hp (join (in.hp, out.hp)), lp (join (in.lp, out.lp)), highOn (joined (Half (in.highOn.value), Half (out.highOn.value))),
+        hp (join (in.hp, out.hp)), lp (join (in.lp, out.lp)),
+        highOn (joined (Half (in.highOn.value), Half (out.highOn.value))),
         lowOn (joined (Half (in.lowOn.value), Half (out.lowOn.value)))
     {
     }
@@ -129,8 +136,7 @@ struct SideBySideFilters
     /** One step of both sides, as CutFilterPair::Settled takes one sample. */
     QUORVEL_ALWAYS_INLINE Wide operator() (Wide x) noexcept
     {
-        x = x + (hp.template processAs<Type::highpass> (x) - x) * highOn;
-        return x + (lp.template processAs<Type::lowpass> (x) - x) * lowOn;
+        return CutFilterPair::filterSample<true> (hp, lp, x, highOn, lowOn);
     }
 
     struct States
@@ -138,10 +144,7 @@ struct SideBySideFilters
         Half hp1, hp2, lp1, lp2;
     };
 
-    States inputStates() const noexcept
-    {
-        return {lowHalf (hp.s1), lowHalf (hp.s2), lowHalf (lp.s1), lowHalf (lp.s2)};
-    }
+    States inputStates() const noexcept { return {lowHalf (hp.s1), lowHalf (hp.s2), lowHalf (lp.s1), lowHalf (lp.s2)}; }
 
     States outputStates() const noexcept
     {
@@ -176,7 +179,7 @@ struct SideBySideFilters
 /** How many samples the output side's half runs behind the input side's: enough that a sample's
     way from the input filters through the depth to the output filters spans several steps, so
     that no step waits for it. */
-constexpr int outputLag = 4;
+constexpr int outputLagSamples = 4;
 
 /** The chain from the input gain to the output filters in one loop, the input side's filters and
     the output side's side by side (SideBySideFilters), for a block in which TAPE's detector
@@ -190,6 +193,7 @@ bool runChainSideBySide (HalQuorvelAudioProcessor& p, float* const* channels, fl
 {
     using Half = ChannelValue<numChannels>;
     const auto n = block.numSamples;
+    assertRunsInOneLoop (block, inputPair, outputPair);
     inputPair.setCorners (numChannels);
     outputPair.setCorners (numChannels);
     auto input = inputPair.takeSettled<numChannels, true>();
@@ -206,30 +210,30 @@ bool runChainSideBySide (HalQuorvelAudioProcessor& p, float* const* channels, fl
         storeChannels<numChannels> (channels, i, depth (x, i));
     };
 
-    // The output side's half starts outputLag steps late: until then it runs on zeros, and its
-    // states are put back afterwards. For the last outputLag steps the input side's half runs on
+    // The output side's half starts outputLagSamples steps late: until then it runs on zeros, and its
+    // states are put back afterwards. For the last outputLagSamples steps the input side's half runs on
     // zeros in the same way.
     const auto outputAtStart = filters.outputStates();
 
-    for (int i = 0; i < juce::jmin (n, outputLag); ++i)
+    for (int i = 0; i < juce::jmin (n, outputLagSamples); ++i)
         middle (lowHalf (filters (joined (gainedInput<numChannels> (channels, block, i), Half (0.0f)))), i);
 
     filters.setOutputStates (outputAtStart);
 
-    for (int i = outputLag; i < n; ++i)
+    for (int i = outputLagSamples; i < n; ++i)
     {
         const auto y = filters (joined (gainedInput<numChannels> (channels, block, i),
-                                        loadChannels<numChannels> (channels, i - outputLag)));
-        storeChannels<numChannels> (channels, i - outputLag, highHalf (y));
+                                        loadChannels<numChannels> (channels, i - outputLagSamples)));
+        storeChannels<numChannels> (channels, i - outputLagSamples, highHalf (y));
         middle (lowHalf (y), i);
     }
 
     const auto inputAtEnd = filters.inputStates();
 
-    for (int i = juce::jmax (n, outputLag); i < n + outputLag; ++i)
+    for (int i = juce::jmax (n, outputLagSamples); i < n + outputLagSamples; ++i)
     {
-        const auto y = filters (joined (Half (0.0f), loadChannels<numChannels> (channels, i - outputLag)));
-        storeChannels<numChannels> (channels, i - outputLag, highHalf (y));
+        const auto y = filters (joined (Half (0.0f), loadChannels<numChannels> (channels, i - outputLagSamples)));
+        storeChannels<numChannels> (channels, i - outputLagSamples, highHalf (y));
     }
 
     if (!allPass)
@@ -265,52 +269,10 @@ void HalQuorvelAudioProcessor::processInputStage (juce::AudioBuffer<float>& buff
         filters.run<2> (channels, block.numSamples, [&] (int i) { return gainedInput<2> (channels, block, i); });
     else
         filters.run<1> (channels, block.numSamples, [&] (int i) { return gainedInput<1> (channels, block, i); });
-
-    if (block.toneRuns)
-        processToneStage (buffer, block);
 }
 
-bool HalQuorvelAudioProcessor::inputStageCarriesTapeDetector (const BlockSettings& block)
-{
-    if (block.toneRuns || block.fetRuns || block.tubeRuns || !block.tapeIsOut())
-        return false;
-
-    // Only while the detector's own recursion is long do the filters run in its shadow; a short
-    // one runs faster in a loop of its own, where its state stays in registers.
-    if (!TapeDetector::releasesThroughLogarithm (*this, block.tapeMix))
-        return false;
-
-    const auto filters = ChainCutFilters::input (*this, block);
-    return filters.standsStill() && filters.hasUsualTypes();
-}
-
-void HalQuorvelAudioProcessor::processInputStageWithTapeDetector (juce::AudioBuffer<float>& buffer,
-                                                                  const BlockSettings& block)
-{
-    const auto filters = ChainCutFilters::input (*this, block);
-    auto* const* channels = buffer.getArrayOfWritePointers();
-
-    if (block.numChannels == 2)
-        runWithTapeDetector<2> (*this, channels, block, filters);
-    else
-        runWithTapeDetector<1> (*this, channels, block, filters);
-}
-
-bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
-{
-    if (block.punchRuns || block.quorRuns || block.warmthRuns || !block.depthInOutputStage)
-        return false;
-
-    if (block.toneRuns || block.fetRuns || block.tubeRuns || !block.tapeIsOut())
-        return false;
-
-    const auto in = ChainCutFilters::input (*this, block);
-    const auto out = ChainCutFilters::output (*this, block);
-    return in.standsStill() && in.hasUsualTypes() && out.standsStill() && out.hasUsualTypes() && !block.lowCutOn.isRamp
-           && !block.highCutOn.isRamp && !block.outputHpfOn.isRamp && !block.outputLpfOn.isRamp;
-}
-
-bool HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+HalQuorvelAudioProcessor::ChainPath HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& buffer,
+                                                                                     const BlockSettings& block)
 {
     const auto input = ChainCutFilters::input (*this, block);
     const auto output = ChainCutFilters::output (*this, block);
@@ -326,7 +288,7 @@ bool HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& 
         else
             runChainWithTapeDetector<1> (*this, channels, block, input, output);
 
-        return true;
+        return ChainPath::oneLoopDetectorInside;
     }
 
     float* const tapeInput[2]{scratchBuffers[tapeInputLeftScratch].data(),
@@ -340,7 +302,7 @@ bool HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& 
         else
             listenToTapeInput<1> (*this, tapeInput, block);
 
-        return true;
+        return ChainPath::oneLoopSideBySide;
     }
 
     // A sample loud enough for the detector to change it: the block's input back as the
@@ -349,7 +311,7 @@ bool HalQuorvelAudioProcessor::processChainInOneLoop (juce::AudioBuffer<float>& 
         buffer.copyFrom (c, 0, dryBuffer, c, 0, block.numSamples);
 
     applyCharacterPreShaper (buffer, block);
-    return false;
+    return ChainPath::oneLoopFellBack;
 }
 
 namespace

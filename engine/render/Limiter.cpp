@@ -50,8 +50,5 @@ void HalQuorvelAudioProcessor::processLimiter (juce::AudioBuffer<float>& buffer,
 
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    // A block the loop would leave as it is needs no pass at all: the loop's x + 0 only turns a
-    // -0 into +0, and the global crossfade that follows gives both zeros the same bits
-    // (GlobalCrossfade::sample).
-    LimiterLoop::limitUnlessUntouched (channels, block.numChannels, limiterGain.data(), n, weight, release);
+    LimiterLoop::limitBlock (channels, block.numChannels, limiterGain.data(), n, weight, release);
 }

@@ -77,31 +77,24 @@ void limitChannels (float* const* channels, float* gains, int n, const SmoothedB
     for (int c = 0; c < numChannels; ++c)
         gains[c] = f[c];
 }
-/** The limiter's loop over a block, unless the shortcut shows that the loop would leave every
-    gain at 1 and every sample x as x + 0; returns whether the loop ran. */
-inline bool limitUnlessUntouched (float* const* channels, int numChannels, float* gains, int n,
-                                  const SmoothedBlock& weight, const SmoothedBlock& release) noexcept
-{
-    if (leavesBlockAsItIs (channels, numChannels, gains, n, weight, release))
-        return false;
-
-    if (numChannels == 2)
-        limitChannels<2> (channels, gains, n, weight, release);
-    else
-        limitChannels<1> (channels, gains, n, weight, release);
-
-    return true;
-}
-
-/** The limiter over a block: the shortcut where it gives the loop's result, else the loop. */
+/** The limiter over a block: where the shortcut shows that the loop would leave every gain at 1
+    and every sample x as x + 0, only that x + 0 (which turns -0 into +0), else the loop. */
 inline void limitBlock (float* const* channels, int numChannels, float* gains, int n, const SmoothedBlock& weight,
                         const SmoothedBlock& release) noexcept
 {
-    if (limitUnlessUntouched (channels, numChannels, gains, n, weight, release))
-        return;
-
-    for (int c = 0; c < numChannels; ++c)
-        for (int i = 0; i < n; ++i)
-            channels[c][i] = channels[c][i] + 0.0f;
+    if (leavesBlockAsItIs (channels, numChannels, gains, n, weight, release))
+    {
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < n; ++i)
+                channels[c][i] = channels[c][i] + 0.0f;
+    }
+    else if (numChannels == 2)
+    {
+        limitChannels<2> (channels, gains, n, weight, release);
+    }
+    else
+    {
+        limitChannels<1> (channels, gains, n, weight, release);
+    }
 }
 } // namespace LimiterLoop

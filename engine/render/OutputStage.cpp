@@ -60,12 +60,13 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
             const auto trim = block.outputTrim.value, gain = block.outputGain.value;
 
             for (int i = 0; i < block.numSamples; ++i)
-                samples[i] = samples[i] * trim * gain;
+                samples[i] = DepthTrimAndCrosstalk::withOutputTrimAndGain (samples[i], trim, gain);
         }
         else
         {
             for (int i = 0; i < block.numSamples; ++i)
-                samples[i] = samples[i] * block.outputTrim.valueAt (i) * block.outputGain.valueAt (i);
+                samples[i] = DepthTrimAndCrosstalk::withOutputTrimAndGain (samples[i], block.outputTrim.valueAt (i),
+                                                                           block.outputGain.valueAt (i));
         }
 
         if (block.textureOn)

@@ -9,7 +9,7 @@ namespace
 constexpr float quorMakeUpGain = 1.1220185f; // +1 dB
 }
 
-void HalQuorvelAudioProcessor::processQuorStage (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processQuorChannel (float* samples, int channel, const BlockSettings& block)
 {
     juce::ignoreUnused (channel);
 

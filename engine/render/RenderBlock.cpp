@@ -1,12 +1,70 @@
-// The renderer's skeleton: set-up, then the chain in its fixed order. Each stage lives in its own
-// file beside this one.
+// The renderer's skeleton: set-up, the chain in its fixed order, then the automatic gain, the
+// limiter and the global mix. Each stage lives in its own file beside this one; engine/README.md
+// maps them.
 //
 // Each stage runs over the whole block before the next stage starts; since no stage feeds back
 // into an earlier one, this is the same as running the stages one sample at a time, and it keeps
-// each stage's loop tight. Where two recursions meet with nothing between them, one loop runs
-// both, so that their latencies overlap. Stages with filters run the channels side by side (see ChannelLoop.h).
+// each stage's loop tight. Where the stages between the input gain and the output filters are
+// idle but for the filters, TAPE's detector and the depth, one loop runs them all instead
+// (InputStage.cpp), to the same bits.
 
 #include "engine/render/BlockSettings.h"
+#include "engine/render/ChainCutFilters.h"
+
+#include <iterator>
+
+/** One stage of the chain: what it does to a block, whether it does anything in this block, and
+    whether the one-loop path can stand in for it in this block. */
+struct HalQuorvelAudioProcessor::ChainStage
+{
+    using Process = void (HalQuorvelAudioProcessor::*) (juce::AudioBuffer<float>&, const BlockSettings&);
+    using Condition = bool (*) (HalQuorvelAudioProcessor&, const BlockSettings&);
+
+    const char* name;
+    Process process;
+    /** False: the stage leaves this block and its own state as they are, and is skipped. */
+    Condition runs;
+    /** Whether the one loop of processChainInOneLoop does what the stage would do in this block;
+        null for a stage the loop never runs. */
+    Condition inOneLoop;
+};
+
+namespace
+{
+using P = HalQuorvelAudioProcessor;
+using Block = P::BlockSettings;
+
+bool always (P&, const Block&) { return true; }
+
+/** A side's cut filters as the one loop runs them: corners and on-weights standing still, and a
+    high-pass followed by a low-pass. */
+bool settledInOneLoop (const CutFilterPair& filters) noexcept
+{
+    return filters.standsStill() && filters.hasUsualTypes() && !filters.highPassOn.isRamp && !filters.lowPassOn.isRamp;
+}
+
+} // namespace
+
+/** The chain from the input gain to the output filters, in the order the stages run. A stage
+    added here runs in the chain stage by stage, and keeps the one loop out of every block in
+    which it runs until the loop is taught to stand in for it. */
+const HalQuorvelAudioProcessor::ChainStage HalQuorvelAudioProcessor::chainStages[] = {
+    {"input gain, trim and filters", &P::processInputStage, always,
+     [] (P& p, const Block& b) { return settledInOneLoop (ChainCutFilters::input (p, b)); }},
+    {"tone", &P::processToneStage, [] (P&, const Block& b) { return b.toneRuns; }, nullptr},
+    {"FET", &P::processFetStage, [] (P&, const Block& b) { return b.fetRuns; }, nullptr},
+    {"TUBE", &P::processTubeStage, [] (P&, const Block& b) { return b.tubeRuns; }, nullptr},
+    // Its detector follows the signal in every block, whether or not the stage is in.
+    {"TAPE", &P::processTapeStage, always, [] (P&, const Block& b) { return b.tapeIsOut(); }},
+    {"PUNCH", &P::processPunchStage, [] (P&, const Block& b) { return b.punchRuns; }, nullptr},
+    {"QUOR", &P::processQuorStage, [] (P&, const Block& b) { return b.quorRuns; }, nullptr},
+    {"WARMTH", &P::processWarmthStage, [] (P&, const Block& b) { return b.warmthRuns; }, nullptr},
+    // The output stage runs these in its own loop when nothing lies between them.
+    {"depth, saturation trim and crosstalk", &P::processDepthTrimAndCrosstalk,
+     [] (P&, const Block& b) { return !b.depthInOutputStage; }, nullptr},
+    {"output gain, trim, texture and filters", &P::processOutputStage, always,
+     [] (P& p, const Block& b) { return !b.textureOn && settledInOneLoop (ChainCutFilters::output (p, b)); }},
+};
 
 void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 {
@@ -17,10 +75,15 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
     applyCharacterPreShaper (buffer, block);
 
-    // Where only the input filters, TAPE's detector (TAPE is out), the depth, the trims and gains
-    // and the output filters have work, one loop runs them all.
-    if (!(chainRunsInOneLoop (block) && processChainInOneLoop (buffer, block)))
+    auto path = ChainPath::stageByStage;
+
+    if (!stageByStageOnly && chainRunsInOneLoop (block))
+        path = processChainInOneLoop (buffer, block);
+
+    if (path == ChainPath::stageByStage || path == ChainPath::oneLoopFellBack)
         renderChainStageByStage (buffer, block);
+
+    ++chainPathCounts[(size_t) path];
 
     processAutoGain (buffer, block);
     processLimiter (buffer, block);
@@ -28,52 +91,43 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
     restartIfNotFinite (buffer, block, outputIsFinite);
 }
 
+bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
+{
+    for (const auto& stage : chainStages)
+        if (stage.runs (*this, block) && (stage.inOneLoop == nullptr || !stage.inOneLoop (*this, block)))
+            return false;
+
+    return true;
+}
+
 void HalQuorvelAudioProcessor::renderChainStageByStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    if (inputStageCarriesTapeDetector (block))
-    {
-        // Nothing runs between the input filters and TAPE, and TAPE is out: its detector
-        // listens in the input stage's own loop.
-        processInputStageWithTapeDetector (buffer, block);
-    }
-    else
-    {
-        // Input stage, FET and TUBE.
-        processInputStage (buffer, block);
+    for (const auto& stage : chainStages)
+        if (stage.runs (*this, block))
+            (this->*stage.process) (buffer, block);
+}
 
-        if (block.fetRuns)
-            processFetStage (buffer, block);
+void HalQuorvelAudioProcessor::processQuorStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    for (int c = 0; c < block.numChannels; ++c)
+        processQuorChannel (buffer.getWritePointer (c), c, block);
+}
 
-        if (block.tubeRuns)
-            processTubeStage (buffer, block);
+void HalQuorvelAudioProcessor::processDepthTrimAndCrosstalk (juce::AudioBuffer<float>& buffer,
+                                                             const BlockSettings& block)
+{
+    processDepthAndTrim (buffer, block);
 
-        // TAPE, all channels together because its detector sums them.
-        processTapeStage (buffer, block);
-    }
+    if (block.numChannels == 2)
+        applyTapeCrosstalk (buffer, block);
+}
 
-    // PUNCH, QUOR, WARMTH, depth and the saturation trim.
-    if (block.punchRuns)
-        processPunchStage (buffer, block);
-
-    if (block.quorRuns)
-        for (int c = 0; c < block.numChannels; ++c)
-            processQuorStage (buffer.getWritePointer (c), c, block);
-
-    if (block.warmthRuns)
-        processWarmthStage (buffer, block);
-
-    // Depth, the saturation trim and the TAPE crosstalk; the output stage runs them in its own
-    // loop when it can.
-    if (!block.depthInOutputStage)
-    {
-        processDepthAndTrim (buffer, block);
-
-        if (block.numChannels == 2)
-            applyTapeCrosstalk (buffer, block);
-    }
-
-    // Output gain and trim, texture, output filters.
-    processOutputStage (buffer, block);
+const char* HalQuorvelAudioProcessor::chainPathName (ChainPath path) noexcept
+{
+    static constexpr const char* names[] = {"stage by stage", "one loop, detector inside", "one loop, side by side",
+                                            "one loop, fell back to stage by stage"};
+    static_assert (std::size (names) == (size_t) ChainPath::numChainPaths);
+    return (size_t) path < std::size (names) ? names[(size_t) path] : "?";
 }
 
 void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buffer, const BlockSettings& block,

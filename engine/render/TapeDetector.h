@@ -27,6 +27,22 @@ struct TapeDetector
 {
     static constexpr float floorDb = -160.0f;
     static constexpr float maxReductionDb = 60.0f;
+    /** The threshold in dB: thresholdDbAtNoAmount at amount 0, thresholdDbFallAtFull lower at
+        full amount. */
+    static constexpr float thresholdDbAtNoAmount = -12.0f, thresholdDbFallAtFull = 28.0f;
+    /** dB of reduction per dB of level above the threshold. */
+    static constexpr float reductionPerDbAbove = 0.75f;
+    /** The make-up's limit in dB, and the share of the gentle cubic, per unit of the block's
+        drive. */
+    static constexpr float maxMakeUpDbPerDrive = 2.0f, cubicAmountPerDrive = 0.07f;
+    /** How much of the compression each character mode lets through (a share, by mode weight). */
+    static constexpr float quorModeAmount = 0.4f, quorterModeAmount = 0.7f, cleanModeAmount = 0.23f;
+
+    /** The threshold in dB at an amount. */
+    static float thresholdDbFor (float amountValue) noexcept
+    {
+        return thresholdDbAtNoAmount - thresholdDbFallAtFull * amountValue;
+    }
 
     HalQuorvelAudioProcessor& processor;
     const SmoothedBlock& amount;
@@ -128,8 +144,9 @@ struct TapeDetector
             return 0.0f;
 
         const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (e)) : floorDb;
-        const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
-        return level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
+        const auto threshold = thresholdDbFor (amount.valueAt (i));
+        return level > threshold ? juce::jlimit (0.0f, maxReductionDb, reductionPerDbAbove * (level - threshold))
+                                 : 0.0f;
     }
 
     /** The gain of a reduction of r dB, half of which is made up again, at most maxMakeUpDb; no
@@ -164,14 +181,14 @@ struct TapeDetector
     static float meanOf (FloatPair x) noexcept { return (x.first() + x.second()) / 2.0f; }
 
     /** The compression's make-up limit and the share of its cubic, from the block's drive. */
-    static float maxMakeUpDbFor (float drive) noexcept { return 2.0f * drive; }
-    static float cubicAmountFor (float drive) noexcept { return 0.07f * drive; }
+    static float maxMakeUpDbFor (float drive) noexcept { return maxMakeUpDbPerDrive * drive; }
+    static float cubicAmountFor (float drive) noexcept { return cubicAmountPerDrive * drive; }
 
     /** How much of the compression the mode weights let through at sample i. */
     static float modeAmountAt (const HalQuorvelAudioProcessor::BlockSettings& block, int i) noexcept
     {
-        return 0.4f * block.quorWeight.valueAt (i) + 0.7f * block.quorterWeight.valueAt (i) +
-               0.23f * block.cleanWeight.valueAt (i);
+        return quorModeAmount * block.quorWeight.valueAt (i) + quorterModeAmount * block.quorterWeight.valueAt (i) +
+               cleanModeAmount * block.cleanWeight.valueAt (i);
     }
 
 private:
@@ -199,11 +216,12 @@ private:
     }
 
     /** The envelope at which a constant amount's reduction reaches reductionDb (0 dB at the
-        threshold, 0.75 dB per dB above it), moved by the factor margin. */
+        threshold, reductionPerDbAbove dB per dB above it), moved by the factor margin. */
     static float levelOf (float amountValue, double reductionDb, double margin) noexcept
     {
-        const auto threshold = -12.0f - 28.0f * amountValue;
-        return (float) (std::pow (10.0, ((double) threshold + reductionDb / 0.75) / 20.0) * margin);
+        const auto threshold = thresholdDbFor (amountValue);
+        return (float) (std::pow (10.0, ((double) threshold + reductionDb / (double) reductionPerDbAbove) / 20.0) *
+                        margin);
     }
 };
 

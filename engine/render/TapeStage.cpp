@@ -34,14 +34,17 @@ struct TapeStageValues
     /** The saturation's gain, and the share of the extra cubic on the high band. */
     float saturationGain, highBandCubic;
 
+    /** The stage's make-up gain in dB at full amount, taken off in proportion to it. */
+    static constexpr float makeUpDbAtFull = 6.5f;
+
     static TapeStageValues make (float drive, float amount, float quorterWeight, float drift) noexcept
     {
         const auto f = 1.0f + 0.15f * quorterWeight;
         TapeStageValues values;
         values.saturation = juce::jlimit (0.0f, 1.2f, f * drive);
         values.saturationPow = std::pow (values.saturation, 1.5f);
-        values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * juce::jlimit (0.0f, 1.0f, 1.6f * driveCurve (amount)));
-        values.makeUp = decibelsToGain (-6.5f * amount);
+        values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * tapeDriveFor (amount));
+        values.makeUp = decibelsToGain (-makeUpDbAtFull * amount);
         values.saturationGain = 4.0f * values.saturation + 1.0f;
         values.highBandCubic = juce::jlimit (0.0f, 0.15f, 0.1f * values.saturation * (1.0f + 0.002f * drift));
         return values;

@@ -13,7 +13,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
     float dipped[2 * chunkLength], curves[2 * chunkLength];
 
     const auto amountWorkedOutAt = [&block] (int i)
-    { return (1.0f - 0.3f * block.cleanWeight.valueAt (i)) * block.warmthMix.valueAt (i); };
+    { return BlockSettings::warmthAmountFor (block.cleanWeight.valueAt (i), block.warmthMix.valueAt (i)); };
     // While neither of its parts ramps, the amount is worked out once for the block.
     const auto amountRamps = block.cleanWeight.isRamp || block.warmthMix.isRamp;
     const auto constantAmount = amountRamps ? 0.0f : amountWorkedOutAt (0);

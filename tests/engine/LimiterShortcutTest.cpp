@@ -1,7 +1,6 @@
 // The limiter's shortcut for a block it leaves as it is, against its sample loop: wherever the
 // shortcut is taken it must give the loop's samples and gains to the last bit, signs of zero
-// included, and just outside its conditions the loop must run. In the renderer the shortcut
-// skips even the loop's x + 0, which the global crossfade after it makes up for.
+// included, and just outside its conditions the loop must run.
 
 #include "engine/render/GlobalCrossfade.h"
 #include "engine/render/LimiterLoop.h"
@@ -128,8 +127,8 @@ TEST (LimiterShortcut, LoopRunsJustOutsideTheShortcutsConditions)
 
 TEST (LimiterShortcut, CrossfadeAfterItGivesBothZerosTheSameBits)
 {
-    // The renderer's shortcut leaves a -0 where the limiter's loop would write +0; the crossfade
-    // that takes the limiter's output must not tell them apart.
+    // A stage before the crossfade may leave a -0 where another form of it would write +0; the
+    // crossfade must not tell them apart.
     const auto tiny = std::numeric_limits<float>::denorm_min();
     const auto nan = std::numeric_limits<float>::quiet_NaN();
 
