@@ -3,10 +3,10 @@
 // out) and a depth shelf at 0 dB; the input gain of +9 dB makes the stage see the input level.
 
 #include "RenderHarness.h"
-#include "SaturationCurveModels.h"
 #include "engine/ParameterIds.h"
 #include "engine/dsp/ControlFunctions.h"
 #include "engine/dsp/Decibels.h"
+#include "engine/dsp/SaturationCurves.h"
 
 #include <gtest/gtest.h>
 
