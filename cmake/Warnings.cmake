@@ -5,7 +5,9 @@ set (QUORVEL_WARNING_FLAGS
      -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wundef
      -Wno-missing-field-initializers)
 
-# The fuzz build uses clang, whose warnings differ from the compiler that gates our sources.
+# Our sources build without warnings with GCC and with clang (scripts/test.sh builds the engine
+# tests with clang-14 too). Off, warnings are reported but stop nothing (the sanitizer-instrumented
+# fuzz build, scripts/fuzz.sh).
 option (QUORVEL_WARNINGS_AS_ERRORS "Treat warnings in our own sources as errors" ON)
 
 if (NOT QUORVEL_WARNINGS_AS_ERRORS)

@@ -137,7 +137,7 @@ void HalQuorvelAudioProcessorEditor::refreshV3Controls()
 
     v3Button.setButtonText (enabled ? "V3 ON" : "V3 OFF");
     applyColourSet (v3Button, toggleColours (enabled));
-    v3AmountKnob.setValue (audioProcessor.v3Amount.load(), juce::dontSendNotification);
+    v3AmountKnob.setValue ((double) audioProcessor.v3Amount.load(), juce::dontSendNotification);
 }
 
 //==============================================================================

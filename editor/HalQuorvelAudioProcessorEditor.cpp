@@ -170,7 +170,7 @@ void HalQuorvelAudioProcessorEditor::buildPanels()
     v3AmountKnob.setColour (juce::Slider::textBoxTextColourId, black);
     v3AmountKnob.setRange (0.0, 5.0, 0.01);
     v3AmountKnob.setDoubleClickReturnValue (true, 1.0);
-    v3AmountKnob.setValue (audioProcessor.v3Amount.load(), juce::dontSendNotification);
+    v3AmountKnob.setValue ((double) audioProcessor.v3Amount.load(), juce::dontSendNotification);
     v3AmountKnob.onValueChange = [this] { audioProcessor.setV3Amount ((float) v3AmountKnob.getValue()); };
 
     developerPanel.addAndMakeVisible (v3AmountLabel);
@@ -340,7 +340,7 @@ void HalQuorvelAudioProcessorEditor::addPanelKnob (InteractiveSlider& knob, cons
     knob.setColour (juce::Slider::textBoxTextColourId, black);
 
     if (auto* parameter = audioProcessor.parameterState.getParameter (parameterID))
-        knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        knob.setDoubleClickReturnValue (true, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
 }
 
 void HalQuorvelAudioProcessorEditor::addPanelLabel (juce::Label& label, const juce::String& text)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs every test. Tests that open windows run
 # under a virtual X display. Set-up of a fresh machine (Debian packages) happens first.
-# The engine's own test program is then built and run twice more, with the vector extensions off
-# and for x86-64-v3 (FMA-capable), in build folders of their own.
+# The engine's own test program is then built and run three more times, with the vector extensions
+# off, for x86-64-v3 (FMA-capable) and with clang-14, in build folders of their own.
 # Then the built Quorvel.vst3 goes through two host-conformance tools: Steinberg's VST3 validator
 # and pluginval, built from the source archives in ../shared/validators (beside the project folder;
 # QUORVEL_VALIDATORS_DIR names another folder). Without that folder the conformance step is skipped
@@ -23,9 +23,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 #==================================================================================================
 # The engine again with other compiler settings, each in a build folder of its own that compiles
 # only the engine's test program (engine, state code, JUCE modules and the engine tests): without
-# the vector extensions (the plain form other compilers build), and for an FMA-capable processor
-# (x86-64-v3; contraction stays off). The render-equivalence tests hold each to the reference
-# renders of the default build.
+# the vector extensions (the plain form other compilers build), for an FMA-capable processor
+# (x86-64-v3; contraction stays off), and with clang-14 instead of GCC (our sources build without
+# warnings with both). The render-equivalence tests hold each to the reference renders of the
+# default build.
 
 # engine_build NAME CMAKE-ARGUMENT...
 engine_build() {
@@ -48,6 +49,8 @@ if /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | grep -q 'x86-64-v3 (supporte
 else
     echo "WARNING: this processor cannot run x86-64-v3 code; skipping the FMA-capable engine build." >&2
 fi
+
+engine_build clang -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
 #==================================================================================================
 # Host conformance

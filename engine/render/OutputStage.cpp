@@ -100,10 +100,11 @@ void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel,
                           const auto drive = 1.01f + 0.006f * noise;
                           const auto bias = 0.0018f * noise;
                           drives[k] = drive;
-                          atBias[k] = drive * bias;
-                          atSample[k] = (x[k] + bias) * drive;
+                          atBias[k] = textureBiasArgument (drive, bias);
+                          atSample[k] = textureSampleArgument (x[k], drive, bias);
                       }
 
+                      // textureCurve: its two tanh values of the whole piece, then the curve from them.
                       VectorTanh::process (atBias, atBias, length);
                       VectorTanh::process (atSample, atSample, length);
 

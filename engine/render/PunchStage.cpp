@@ -17,7 +17,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                   {
                       const auto pieces = channelsFrom (channels, numChannels, start);
 
-                      // The peak, then the curve's argument of every channel ...
+                      // The peak, then softCubicTanhCurve's argument of every channel ...
                       peaks.process (pieces.data(), pieces.data(), length);
 
                       for (int c = 0; c < numChannels; ++c)
@@ -25,7 +25,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                               curves[c * length + k] = softCubicTanhArgument (
                                   pieces[(size_t) c][k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
 
-                      // ... then the curve of every channel at once, and the blend.
+                      // ... then its tanh for every channel at once, and the blend.
                       VectorTanh::process (curves, curves, numChannels * length);
 
                       for (int c = 0; c < numChannels; ++c)

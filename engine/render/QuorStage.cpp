@@ -19,6 +19,8 @@ void HalQuorvelAudioProcessor::processQuorChannel (float* samples, int channel, 
                       auto* x = samples + start;
                       float curve[chunkLength];
 
+                      // quarticTanhCurve: its argument over the piece, then its tanh at once.
+
                       for (int k = 0; k < length; ++k)
                           curve[k] = quarticTanhArgument ((6.0f * block.quorDrive.valueAt (start + k) + 1.0f) *
                                                           juce::jlimit (-1.0f, 1.0f, x[k]));

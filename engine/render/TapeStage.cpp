@@ -273,8 +273,8 @@ QUORVEL_ALWAYS_INLINE inline void emphasise (IirSectionPair& preEmphasis, TapePi
     preEmphasis.process (FloatPair::load (piece.pre + 2 * k)).store (piece.emphasised + 2 * k);
 }
 
-/** D: a gentle cubic on peaks, then the asymmetric saturation's argument (positive values as
-    they are, negative ones by 0.8) and its tanh, taken for the whole piece together. */
+/** D: a gentle cubic on peaks, then asymmetricTanh: its argument (positive values as they are,
+    negative ones by 0.8), and its tanh, taken for the whole piece together. */
 QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
 {
     auto* out = piece.saturated;
@@ -285,7 +285,7 @@ QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& pi
         const auto bent = p - 0.006f * p * p * p;
         const auto cl = ifGreater (abs (p), FloatPair (0.25f), bent, p);
         const auto x = piece.valuesAt (tape, k).saturationGain * cl + 0.0005f * tape.drift;
-        ifGreater (x, 0.0f, x, 0.8f * x).store (out + 2 * k);
+        asymmetricTanhArgument (x).store (out + 2 * k);
     }
 
     VectorTanh::process (out, out, 2 * piece.length);

@@ -17,13 +17,13 @@ void HalQuorvelAudioProcessor::processTubeStage (juce::AudioBuffer<float>& buffe
                   {
                       const auto pieces = channelsFrom (channels, numChannels, start);
 
-                      // The peak, and the curve's argument beside its recursion ...
+                      // The peak, and driveTanh's argument beside its recursion ...
                       peaks.run (
                           length, [&pieces] (int c, int k) { return pieces[(size_t) c][k]; },
                           [&] (int c, int k, float y)
                           { curves[c * length + k] = driveTanhArgument (y, block.tubeDrive.valueAt (start + k)); });
 
-                      // ... then the curve of every channel at once, and the blend.
+                      // ... then its tanh for every channel at once, and the blend.
                       VectorTanh::process (curves, curves, numChannels * length);
 
                       for (int c = 0; c < numChannels; ++c)

@@ -24,7 +24,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                   {
                       const auto pieces = channelsFrom (channels, numChannels, start);
 
-                      // The dip, and the curve's argument beside its recursion ...
+                      // The dip, and cubicTanhCurve's argument beside its recursion ...
                       highPeaks.run (
                           length, [&pieces] (int c, int k) { return pieces[(size_t) c][k]; },
                           [&] (int c, int k, float y)
@@ -33,7 +33,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                               curves[c * length + k] = cubicTanhArgument (y, 6.0f * amountAt (start + k) + 1.0f);
                           });
 
-                      // ... then the curve of every channel at once ...
+                      // ... then its tanh for every channel at once ...
                       VectorTanh::process (curves, curves, numChannels * length);
 
                       // ... then the blend, and the lift beside it. The low peak keeps following the

@@ -49,7 +49,7 @@ protected:
             const auto found = values.find (param->getStringAttribute ("id"));
 
             if (found != values.end())
-                param->setAttribute ("value", found->second);
+                param->setAttribute ("value", (double) found->second);
         }
 
         const auto file = fileFor (relativePath);

@@ -177,7 +177,7 @@ TEST (RenderInputStage, ModeSwitchGlidesTheTrims)
 
     for (const auto i : {0, switchAt - 1, switchAt, switchAt + 300, switchAt + 800, switchAt + 1103, switchAt + 1200,
                          switchAt + 1438, switchAt + 2900})
-        EXPECT_NEAR (gainToDb (output.getSample (0, i) / level), expectedDb (i), 0.002) << "sample " << i;
+        EXPECT_NEAR (gainToDb ((double) (output.getSample (0, i) / level)), expectedDb (i), 0.002) << "sample " << i;
 }
 
 // With the tone at +6, CLARITY lifts a 10 kHz tone more than TILT; switching clarityOn

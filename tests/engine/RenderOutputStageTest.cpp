@@ -88,7 +88,7 @@ TEST (RenderOutputStage, LimiterHoldsAFullScaleSineUnderItsCeiling)
         for (int c = 0; c < 2; ++c)
         {
             EXPECT_LE (peakOf (output, c, 0, 48000), 0.9996546f);
-            EXPECT_NEAR (gainToDb (peakOf (output, c, 24000, 48000)), -0.01, 0.006);
+            EXPECT_NEAR (gainToDb ((double) peakOf (output, c, 24000, 48000)), -0.01, 0.006);
         }
     }
 }

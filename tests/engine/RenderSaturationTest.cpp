@@ -3,10 +3,10 @@
 // out) and a depth shelf at 0 dB; the input gain of +9 dB makes the stage see the input level.
 
 #include "RenderHarness.h"
-#include "SaturationCurveModels.h"
 #include "engine/ParameterIds.h"
 #include "engine/dsp/ControlFunctions.h"
 #include "engine/dsp/Decibels.h"
+#include "engine/dsp/SaturationCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST (RenderSaturation, CleanFetCompressesAMinus30DbSquareBy7Point5Db)
 
     const auto driven = 10.0 * amplitude * dbToGain (-7.5);
     const auto expectedPeak = std::tanh (1.1 * driven) / 1.1 * 1.4125376 * dbToGain (-5.0) * (double) outputTrim;
-    EXPECT_NEAR (gainToDb (peakOf (output, 0, 24000, 48000)), gainToDb (expectedPeak), 0.15);
+    EXPECT_NEAR (gainToDb ((double) peakOf (output, 0, 24000, 48000)), gainToDb (expectedPeak), 0.15);
 }
 
 // tubeMix 50 %: drive 0.25, so three quarters of the dry signal stay and the curve part is

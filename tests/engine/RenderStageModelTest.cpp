@@ -82,7 +82,7 @@ TEST (RenderStageModel, PunchFollowsItsPeakCurveMakeUpAndDriveBlend)
         harness.set (ID::inputGain, 9.0f);
         harness.set (ID::sslMix, 100.0f * c.amount);
 
-        const auto input = glidingSine (c.frequency, c.level, c.level, 9600);
+        const auto input = glidingSine ((double) c.frequency, c.level, c.level, 9600);
         const auto output = render (harness, input);
 
         const auto m = (double) c.amount;
@@ -253,10 +253,10 @@ TEST (RenderStageModel, TapeColourChainAndLowPassTableFollowTheirNumbers)
 
         // Colour chain, one-pole low-pass and make-up.
         auto v = -0.2 * p + 1.2 * w2;
-        v = deEmphasis.processSample ((float) v);
-        v = shelf4k.processSample ((float) v);
-        v = midPeak.processSample ((float) v);
-        v = shelf10k.processSample ((float) v);
+        v = (double) deEmphasis.processSample ((float) v);
+        v = (double) shelf4k.processSample ((float) v);
+        v = (double) midPeak.processSample ((float) v);
+        v = (double) shelf10k.processSample ((float) v);
         const auto lo = (double) lowPeak.processSample ((float) v);
         const auto colour = (double) headBump.processSample ((float) lo);
         lowPassState += k * (colour - lowPassState);

@@ -5,6 +5,7 @@
 #include "engine/HalQuorvelAudioProcessor.h"
 #include "engine/dsp/FloatPairMath.h"
 #include "engine/dsp/IirSectionPair.h"
+#include "engine/dsp/SaturationCurves.h"
 #include "engine/render/TapeDetector.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST (TapeLanes, ChoicesAndLimitsMatchTheScalarFormsInBothLanes)
 
             check (abs (lanes), std::abs (x), std::abs (y));
             check (limit (0.0f, 0.08f, lanes), juce::jlimit (0.0f, 0.08f, x), juce::jlimit (0.0f, 0.08f, y));
-            check (ifGreater (lanes, 0.0f, lanes, 0.8f * lanes), x > 0.0f ? x : 0.8f * x, y > 0.0f ? y : 0.8f * y);
+            check (asymmetricTanhArgument (lanes), x > 0.0f ? x : 0.8f * x, y > 0.0f ? y : 0.8f * y);
             check (ifGreater (lanes, lanes.swapped(), 1.0f, 2.0f), x > y ? 1.0f : 2.0f, y > x ? 1.0f : 2.0f);
             check (ifEqual (lanes, 0.0f, 1.0f, -lanes / 2.0f), x == 0.0f ? 1.0f : -x / 2.0f,
                    y == 0.0f ? 1.0f : -y / 2.0f);

@@ -179,7 +179,7 @@ TEST (LiveState, ApplyKeepsTheLiveBypassAsTheLastParam)
     tree.setProperty (StateTree::versionProperty, 1, nullptr);
 
     for (const auto* id : ParameterIds::all)
-        tree.appendChild (makeParam (id, realValue (processor, id)), nullptr);
+        tree.appendChild (makeParam (id, (double) realValue (processor, id)), nullptr);
 
     tree.getChildWithProperty (StateTree::idProperty, "bypassOn").setProperty (StateTree::valueProperty, 1.0, nullptr);
     tree.getChildWithProperty (StateTree::idProperty, "inputGain").setProperty (StateTree::valueProperty, 4.5, nullptr);

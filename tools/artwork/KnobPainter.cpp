@@ -28,7 +28,7 @@ juce::Image KnobPainter::render (const KnobFace& face)
     const auto skirtEdge = face.face.darker (isLight ? 0.35f : 0.75f);
     const auto skirtInner = face.face.darker (isLight ? 0.12f : 0.35f);
     juce::ColourGradient skirt (skirtInner, centre, skirtEdge, centre.translated (outerRadius, 0.0f), true);
-    skirt.addColour (capRadius / outerRadius, skirtInner);
+    skirt.addColour ((double) (capRadius / outerRadius), skirtInner);
     g.setGradientFill (skirt);
     g.fillEllipse (circle (centre, outerRadius));
 
@@ -57,7 +57,7 @@ juce::Image KnobPainter::render (const KnobFace& face)
     // The cap casts a soft ring of shadow onto the collar, so it reads as raised.
     juce::ColourGradient lift (juce::Colours::black.withAlpha (0.45f), centre, juce::Colours::black.withAlpha (0.0f),
                                centre.translated (capRadius + 9.0f, 0.0f), true);
-    lift.addColour (capRadius / (capRadius + 9.0f), juce::Colours::black.withAlpha (0.45f));
+    lift.addColour ((double) (capRadius / (capRadius + 9.0f)), juce::Colours::black.withAlpha (0.45f));
     g.setGradientFill (lift);
     g.fillEllipse (circle (centre, capRadius + 9.0f));
 
