@@ -6,8 +6,8 @@
 // precision.
 //
 // Each curve is a tanh of a bent argument. The stages work out the arguments of a piece of
-// samples first and take all their tanh values in one VectorTanh::process call, which gives the
-// C library's tanh to the last bit several values at a time.
+// samples first and take all their tanh values in one VectorTanh::process call, which gives
+// VectorTanh::scalar's values to the last bit several values at a time.
 
 /** Cubic bend with a slight even (asymmetric) term; drives the WARMTH flavour. */
 inline float cubicTanhArgument (float x, float drive) noexcept

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatPairMath.h"
-#include "engine/dsp/LibraryLog10.h"
+#include "engine/dsp/Log10.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -127,7 +127,7 @@ struct TapeDetector
         if (e < quietBelow)
             return 0.0f;
 
-        const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (e)) : floorDb;
+        const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * log10Of (e)) : floorDb;
         const auto threshold = -12.0f - 28.0f * amount.valueAt (i);
         return level > threshold ? juce::jlimit (0.0f, maxReductionDb, 0.75f * (level - threshold)) : 0.0f;
     }
