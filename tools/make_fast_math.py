@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Fits the coefficients of the renderer's own math functions and writes them as a C++ header.
 
-    engine/dsp/FastMathCoefficients.h   the polynomials of log10Of, powerOfTen and VectorTanh
+    engine/dsp/FastMathCoefficients.h   the polynomials of log10Of, powerOfTen and VectorTanh, and
+                                        powerOfTen's table of powers of two
 
 Needs only Python's standard library: every function is summed from its Taylor series in
 decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez exchange in
 the same arithmetic (the linear systems solved exactly enough at that precision), and the
 coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
-powerOfTen, float for the tanh). The script then runs the C++ steps again here, operation by
-operation in that precision (Python floats are IEEE doubles; float results are rounded to single
-precision after every operation, which gives the single-precision result for +, -, *, /), and
-measures their error in ulps against the decimal values on a sample of floats; the largest is
-written into the header. The engine tests measure it again on the built code.
+powerOfTen, float for the tanh). powerOfTen's table holds 2^(j/32) for j = 0 ... 31, each computed
+here as e^((j/32) ln 2) in the same 60-digit arithmetic and rounded to the nearest double (Python's
+float () of a Decimal rounds correctly), written as the double's bits less j 2^47; the script
+measures each entry's error in double ulps against the 60-digit value and writes the largest into
+the header. The script then runs the C++
+steps again here, operation by operation in that precision (Python floats are IEEE doubles; float
+results are rounded to single precision after every operation, which gives the single-precision
+result for +, -, *, /), and measures their error in ulps against the decimal values on a sample of
+floats; the largest is written into the header. The engine tests measure it again on the built
+code.
 
 Run from the repository root: python3 tools/make_fast_math.py (with --checkpoints it prints the
 exact values the engine tests hold instead).
@@ -37,8 +43,11 @@ LN10 = D(10).ln()
 
 
 def f32(x):
-    """x rounded to the nearest float (ties to even), as a Python float."""
-    return struct.unpack("<f", struct.pack("<f", float(x)))[0]
+    """x rounded to the nearest float (ties to even), as a Python float; infinity beyond the floats."""
+    try:
+        return struct.unpack("<f", struct.pack("<f", float(x)))[0]
+    except OverflowError:  # struct refuses what rounds to infinity
+        return math.copysign(math.inf, x)
 
 
 def float_from_bits(bits):
@@ -279,25 +288,45 @@ def log10_steps(bits, shift, c):
 
 
 # ---------------------------------------------------------------------------------------------
-# powerOfTen: 10^y = 2^x with x = y log2 (10) = k + r, k the nearest integer, |r| <= 1/2,
-# 2^r = 1 + r Q (r), Q of degree 6.
+# powerOfTen: 10^y = 2^x with x = y log2 (10). 32 x = 32 k + j + u with 32 k + j the nearest integer,
+# j in [0, 32), |u| <= 1/2; 2^x = 2^k T[j] 2^(u/32) with T[j] = 2^(j/32) from the table and
+# 2^(u/32) = 1 + u Q (u), Q of degree 2 (a cubic in u). The clamp to [-50, 40] keeps 2^k T[j] a
+# normal double (k from -167 to 132) and changes no float result.
 
-POWER_DEGREE = 6
+POWER_TABLE_BITS = 5
+POWER_TABLE_SIZE = 1 << POWER_TABLE_BITS
+POWER_DEGREE = 2
+POWER_LOW, POWER_HIGH = -50.0, 40.0
 
 
 def power_of_ten_steps(y, c):
-    clamped = y if y > -50.0 else -50.0
-    clamped = clamped if clamped < 40.0 else 40.0
-    x = clamped * c["log2Of10"]
-    shifted = x + c["roundingShift"]
-    kd = shifted - c["roundingShift"]
-    r = x - kd
-    q = c["c6"]
-    for name in ("c5", "c4", "c3", "c2", "c1", "c0"):
-        q = q * r + c[name]
-    p = 1.0 + r * q
-    scale = double_from_bits((int(kd) + 1023) << 52)
-    return f32(p * scale)
+    # NaN fails both tests and goes through unchanged; with its low bits zero it picks table
+    # entry 0 and adds nothing to the exponent, and comes out as itself.
+    clamped = POWER_LOW if y < POWER_LOW else y
+    clamped = POWER_HIGH if clamped > POWER_HIGH else clamped
+    scaled = clamped * c["log2Of10TimesTableSize"]
+    shifted = scaled + c["roundingShift"]
+    u = scaled - (shifted - c["roundingShift"])  # exact
+    bits = struct.unpack("<Q", struct.pack("<d", shifted))[0]
+    scale_bits = (c["tableBits"][bits & (POWER_TABLE_SIZE - 1)] + (bits << (52 - POWER_TABLE_BITS))) & 0xFFFFFFFFFFFFFFFF
+    scale = double_from_bits(scale_bits)
+    q = c["c2"]
+    for name in ("c1", "c0"):
+        q = q * u + c[name]
+    return f32(scale + scale * (u * q))
+
+
+def power_table():
+    """2^(j/32) rounded to the nearest double, and the largest error of an entry in double ulps."""
+    table, worst = [], 0.0
+    for j in range(POWER_TABLE_SIZE):
+        exact = (D(j) / POWER_TABLE_SIZE * LN2).exp()
+        entry = float(exact)
+        ulp = D(2) ** (math.frexp(entry)[1] - 53)
+        worst = max(worst, float(abs(D(entry) - exact) / ulp))
+        table.append(entry)
+    assert worst <= 0.5
+    return table, worst
 
 
 # ---------------------------------------------------------------------------------------------
@@ -364,17 +393,32 @@ def main():
     print("log10: fit %.3g, worst %.4f ulp" % (log10_fit_error, log10_worst))
 
     # powerOfTen
-    power_fit, power_fit_error = remez(exp2_polynomial_target, D("-0.5"), D("0.5"), POWER_DEGREE)
+    power_fit, power_fit_error = remez(lambda u: exp2_polynomial_target(u / POWER_TABLE_SIZE) / POWER_TABLE_SIZE,
+                                       D("-0.5"), D("0.5"), POWER_DEGREE)
     power_c = {"c%d" % i: float(v) for i, v in enumerate(power_fit)}
-    power_c["log2Of10"] = float(LN10 / LN2)
+    power_table_values, power_table_worst = power_table()
+    power_c["tableBits"] = [(struct.unpack("<Q", struct.pack("<d", v))[0] - (j << (52 - POWER_TABLE_BITS))) & 0xFFFFFFFFFFFFFFFF
+                            for j, v in enumerate(power_table_values)]
+    power_c["log2Of10TimesTableSize"] = float(LN10 / LN2 * POWER_TABLE_SIZE)
     power_c["roundingShift"] = float.fromhex("0x1.8p52")
     power_worst = 0.0
-    for bits in list(sampled_bits(0x00000000, 0x42200000, 60000)) + list(sampled_bits(0x80000000, 0xC2480000, 60000)):
+    # Every 15013th float from -50 to 40; where the exact value lies beyond float's largest by half a
+    # step or more, the result must be +infinity, and below half the smallest denormal +0.
+    power_samples = list(sampled_bits(0x00000000, bits_of_float(POWER_HIGH) + 1, 70000))
+    power_samples += list(sampled_bits(0x80000000, bits_of_float(POWER_LOW) + 1, 70000))
+    overflow = (2 - D(2) ** -24) * D(2) ** 127
+    for bits in power_samples + [bits_of_float(POWER_HIGH), bits_of_float(POWER_LOW)]:
         y = float_from_bits(bits)
         reference = exact_power_of_ten(y)
-        if reference < D("3.4028235677973366e38"):  # below float's largest, beyond which the result is infinite
-            power_worst = max(power_worst, ulp_error(power_of_ten_steps(y, power_c), reference))
-    print("power of ten: fit %.3g, worst %.4f ulp" % (power_fit_error, power_worst))
+        result = power_of_ten_steps(y, power_c)
+        if reference >= overflow:
+            assert result == math.inf, y
+        elif reference < D(2) ** -150:
+            assert result == 0.0 and math.copysign(1.0, result) > 0, y
+        else:
+            power_worst = max(power_worst, ulp_error(result, reference))
+    print("power of ten: table %.4f double ulp, fit %.3g, worst %.4f ulp over %d samples"
+          % (power_table_worst, power_fit_error, power_worst, len(power_samples)))
 
     # VectorTanh
     tanh_fit, tanh_fit_error = remez(tanh_polynomial_target, 0, D(TANH_THRESHOLD) ** 2, TANH_DEGREE)
@@ -407,13 +451,26 @@ def main():
         out.append("inline constexpr double %s = %s;\n" % (name, hex_double(log10_c[name])))
     out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace log10Of\n\n" % log10_worst)
 
-    out.append("/** powerOfTen: 10^y = 2^k 2^r, y log2 (10) = k + r with k the nearest integer, and\n"
-               "    2^r = 1 + r (c0 + c1 r + ... + c6 r^6) for |r| <= 1/2, in double precision. Fitted by the\n"
-               "    Remez exchange to the least relative error: %.3g. Measured: %.4f ulp at most (every\n"
-               "    18489th float from 0 to 40 and every 18533rd from 0 to -50, where the result is finite). */\n"
-               "namespace powerOfTen\n{\n" % (power_fit_error, power_worst))
-    for name in ("c0", "c1", "c2", "c3", "c4", "c5", "c6", "log2Of10", "roundingShift"):
+    out.append("/** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest\n"
+               "    integer, j in [0, 32) and |u| <= 1/2: 2^x = 2^k 2^(j/32) (1 + u (c0 + c1 u + c2 u^2)), in\n"
+               "    double precision. 2^(j/32) is rounded to the nearest double (%.4f double ulp at most) and\n"
+               "    kept as its bits less j 2^47 (tableBits), so that adding the rounded 32 x's bits times\n"
+               "    2^47 takes j back out and adds k to the exponent. The cubic, fitted by the Remez exchange\n"
+               "    to 2^(u/32) on |u| <= 1/2, errs by %.3g relatively. Measured: %.4f ulp at most (every\n"
+               "    %dth float from 0 to 40 and every %dth from 0 to -50; where the exact value rounds to\n"
+               "    infinity the result is infinity, where it rounds to zero +0). */\n"
+               "namespace powerOfTen\n{\n"
+               % (power_table_worst, power_fit_error, power_worst, power_samples[1] - power_samples[0],
+                  power_samples[-1] - power_samples[-2]))
+    for name in ("c0", "c1", "c2", "log2Of10TimesTableSize", "roundingShift"):
         out.append("inline constexpr double %s = %s;\n" % (name, hex_double(power_c[name])))
+    out.append("inline constexpr float low = %s; // 10^-50 rounds to +0 as a float\n" % hex_float(POWER_LOW))
+    out.append("inline constexpr float high = %s; // 10^40 rounds to +infinity as a float\n" % hex_float(POWER_HIGH))
+    out.append("inline constexpr int tableSizeLog2 = %d;\n" % POWER_TABLE_BITS)
+    out.append("inline constexpr std::uint64_t tableBits[%d] = {\n" % POWER_TABLE_SIZE)
+    for j in range(0, POWER_TABLE_SIZE, 4):
+        out.append("    " + " ".join("0x%016x," % v for v in power_c["tableBits"][j:j + 4]) + "\n")
+    out.append("};\n")
     out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace powerOfTen\n\n" % power_worst)
 
     out.append("/** VectorTanh, in single precision. Below %g: tanh (a) = a + a t (p0 + p1 t + ... + p4 t^4)\n"

@@ -21,21 +21,34 @@ inline constexpr double twoOverLn10 = 0x1.bcb7b1526e50ep-1;
 inline constexpr double measuredMaxUlp = 0.5001;
 } // namespace log10Of
 
-/** powerOfTen: 10^y = 2^k 2^r, y log2 (10) = k + r with k the nearest integer, and
-    2^r = 1 + r (c0 + c1 r + ... + c6 r^6) for |r| <= 1/2, in double precision. Fitted by the
-    Remez exchange to the least relative error: 2.32e-10. Measured: 0.5007 ulp at most (every
-    18489th float from 0 to 40 and every 18533rd from 0 to -50, where the result is finite). */
+/** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest
+    integer, j in [0, 32) and |u| <= 1/2: 2^x = 2^k 2^(j/32) (1 + u (c0 + c1 u + c2 u^2)), in
+    double precision. 2^(j/32) is rounded to the nearest double (0.4783 double ulp at most) and
+    kept as its bits less j 2^47 (tableBits), so that adding the rounded 32 x's bits times
+    2^47 takes j back out and adds k to the exponent. The cubic, fitted by the Remez exchange
+    to 2^(u/32) on |u| <= 1/2, errs by 1.32e-08 relatively. Measured: 0.5007 ulp at most (every
+    15848th float from 0 to 40 and every 15885th from 0 to -50; where the exact value rounds to
+    infinity the result is infinity, where it rounds to zero +0). */
 namespace powerOfTen
 {
-inline constexpr double c0 = 0x1.62e42fefd32c2p-1;
-inline constexpr double c1 = 0x1.ebfbe045300cbp-3;
-inline constexpr double c2 = 0x1.c6b08cb168348p-5;
-inline constexpr double c3 = 0x1.3b2a1c366723dp-7;
-inline constexpr double c4 = 0x1.5d88bdb12fc97p-10;
-inline constexpr double c5 = 0x1.443f62002d201p-13;
-inline constexpr double c6 = 0x1.ffcbdd866881dp-17;
-inline constexpr double log2Of10 = 0x1.a934f0979a371p+1;
+inline constexpr double c0 = 0x1.62e42fefe5286p-6;
+inline constexpr double c1 = 0x1.ebfccc582d00fp-13;
+inline constexpr double c2 = 0x1.c6b08d704549ep-20;
+inline constexpr double log2Of10TimesTableSize = 0x1.a934f0979a371p+6;
 inline constexpr double roundingShift = 0x1.8p+52;
+inline constexpr float low = -0x1.9p+5f; // 10^-50 rounds to +0 as a float
+inline constexpr float high = 0x1.4p+5f; // 10^40 rounds to +infinity as a float
+inline constexpr int tableSizeLog2 = 5;
+inline constexpr std::uint64_t tableBits[32] = {
+    0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51,
+    0x3fef72b83c7d517b, 0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1,
+    0x3fef06fe0a31b715, 0x3feef1a7373aa9cb, 0x3feedea64c123422, 0x3feece086061892d,
+    0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429, 0x3feea47eb03a5585,
+    0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
+    0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d,
+    0x3feee89f995ad3ad, 0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069,
+    0x3fef5818dcfba487, 0x3fef7c97337b9b5f, 0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
+};
 inline constexpr double measuredMaxUlp = 0.5007;
 } // namespace powerOfTen
 
