@@ -402,15 +402,18 @@ def main():
     power_c["log2Of10TimesTableSize"] = float(LN10 / LN2 * POWER_TABLE_SIZE)
     power_c["roundingShift"] = float.fromhex("0x1.8p52")
     power_worst = 0.0
+    power_checksum = 0xCBF29CE484222325  # FNV-1a, 64 bits, over the results' bits in sample order
     # Every 15013th float from -50 to 40; where the exact value lies beyond float's largest by half a
     # step or more, the result must be +infinity, and below half the smallest denormal +0.
     power_samples = list(sampled_bits(0x00000000, bits_of_float(POWER_HIGH) + 1, 70000))
     power_samples += list(sampled_bits(0x80000000, bits_of_float(POWER_LOW) + 1, 70000))
     overflow = (2 - D(2) ** -24) * D(2) ** 127
-    for bits in power_samples + [bits_of_float(POWER_HIGH), bits_of_float(POWER_LOW)]:
+    for bits in power_samples:
         y = float_from_bits(bits)
         reference = exact_power_of_ten(y)
         result = power_of_ten_steps(y, power_c)
+        for byte in struct.pack("<f", result):
+            power_checksum = ((power_checksum ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
         if reference >= overflow:
             assert result == math.inf, y
         elif reference < D(2) ** -150:
@@ -471,7 +474,14 @@ def main():
     for j in range(0, POWER_TABLE_SIZE, 4):
         out.append("    " + " ".join("0x%016x," % v for v in power_c["tableBits"][j:j + 4]) + "\n")
     out.append("};\n")
-    out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace powerOfTen\n\n" % power_worst)
+    out.append("inline constexpr double measuredMaxUlp = %.4f;\n" % power_worst)
+    out.append("// The sample above: every positiveStride-th float from +0 up to 40, then every\n"
+               "// negativeStride-th from -0 down to -50 (bit patterns, both ends included where the\n"
+               "// stride meets them), and FNV-1a (64 bits) over the bytes of the results, little-endian.\n")
+    out.append("inline constexpr std::uint32_t positiveStride = %d;\n" % (power_samples[1] - power_samples[0]))
+    out.append("inline constexpr std::uint32_t negativeStride = %d;\n" % (power_samples[-1] - power_samples[-2]))
+    out.append("inline constexpr std::uint64_t sampleChecksum = 0x%016x;\n" % power_checksum)
+    out.append("} // namespace powerOfTen\n\n")
 
     out.append("/** VectorTanh, in single precision. Below %g: tanh (a) = a + a t (p0 + p1 t + ... + p4 t^4)\n"
                "    with t = a^2, fitted by the Remez exchange to the least relative error on t in\n"

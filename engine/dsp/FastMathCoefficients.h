@@ -50,6 +50,12 @@ inline constexpr std::uint64_t tableBits[32] = {
     0x3fef5818dcfba487, 0x3fef7c97337b9b5f, 0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
 };
 inline constexpr double measuredMaxUlp = 0.5007;
+// The sample above: every positiveStride-th float from +0 up to 40, then every
+// negativeStride-th from -0 down to -50 (bit patterns, both ends included where the
+// stride meets them), and FNV-1a (64 bits) over the bytes of the results, little-endian.
+inline constexpr std::uint32_t positiveStride = 15848;
+inline constexpr std::uint32_t negativeStride = 15885;
+inline constexpr std::uint64_t sampleChecksum = 0x2207879643fa6bdb;
 } // namespace powerOfTen
 
 /** VectorTanh, in single precision. Below 0.5625: tanh (a) = a + a t (p0 + p1 t + ... + p4 t^4)

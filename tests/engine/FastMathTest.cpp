@@ -124,16 +124,18 @@ double referenceTanh (double x)
     return x < 0.0 ? -value : value;
 }
 
-/** |y - exact| in units of the float spacing at exact (2^-149 below the normal floats). */
-double ulpError (float y, double exact)
+/** |y - exact| in units of the float spacing at exact (2^-149 below the normal floats); with
+    infinityAs given, an infinite y counts as that value. */
+double ulpError (float y, double exact, double infinityAs = std::numeric_limits<double>::infinity())
 {
+    const auto value = std::isinf (y) ? std::copysign (infinityAs, (double) y) : (double) y;
     const auto magnitude = std::abs (exact);
     auto ulp = std::ldexp (1.0, -149);
 
     if (magnitude >= std::ldexp (1.0, -126))
         ulp = std::ldexp (1.0, std::ilogb (magnitude) - 23);
 
-    return std::abs ((double) y - exact) / ulp;
+    return std::abs (value - exact) / ulp;
 }
 
 struct Checkpoint
@@ -204,10 +206,10 @@ const Checkpoint tanhCheckpoints[] = {
     {0x1.3ep-1f, 0x1.1a9135543cb4bp-1},
 };
 
-/** The largest ulp error of function against reference over every stride-th float from first
-    up to last (bit patterns, last excluded), on every core. */
-template <typename Function, typename Reference>
-double largestErrorOver (std::uint32_t first, std::uint32_t last, Function&& function, Reference&& reference)
+/** The largest of errorAt (x) over every stride-th float x from first up to last (bit patterns,
+    last excluded; towards -infinity for negative floats), on every core. */
+template <typename ErrorAt>
+double largestOver (std::uint32_t first, std::uint32_t last, ErrorAt&& errorAt)
 {
     const std::uint64_t stride = std::getenv ("QUORVEL_EXHAUSTIVE_MATH") != nullptr ? 1 : 61;
     const auto numThreads = (std::uint64_t) std::max (1u, std::thread::hardware_concurrency());
@@ -219,16 +221,34 @@ double largestErrorOver (std::uint32_t first, std::uint32_t last, Function&& fun
             [&, t]
             {
                 for (auto bits = first + t * stride; bits < last; bits += numThreads * stride)
-                {
-                    const auto x = floatFromBits ((std::uint32_t) bits);
-                    largest[(size_t) t] = std::max (largest[(size_t) t], ulpError (function (x), reference ((double) x)));
-                }
+                    largest[(size_t) t] = std::max (largest[(size_t) t], errorAt (floatFromBits ((std::uint32_t) bits)));
             });
 
     for (auto& thread : threads)
         thread.join();
 
     return *std::max_element (largest.begin(), largest.end());
+}
+
+/** The largest ulp error of function against reference over every stride-th float from first
+    up to last (see largestOver). */
+template <typename Function, typename Reference>
+double largestErrorOver (std::uint32_t first, std::uint32_t last, Function&& function, Reference&& reference)
+{
+    return largestOver (first, last, [&] (float x) { return ulpError (function (x), reference ((double) x)); });
+}
+
+/** powerOfTen's error at y in ulps, infinity counting as 2^128 (the step after the largest float):
+    where 10^y lies at 2^128 or beyond, anything but +infinity counts as infinitely wrong. */
+double powerOfTenError (float y)
+{
+    const auto exact = referencePowerOfTen ((double) y);
+    const auto result = powerOfTen (y);
+
+    if (exact >= std::ldexp (1.0, 128))
+        return result == std::numeric_limits<float>::infinity() ? 0.0 : std::numeric_limits<double>::infinity();
+
+    return ulpError (result, exact, std::ldexp (1.0, 128));
 }
 
 float tanhOf (float x)
@@ -300,25 +320,81 @@ TEST (PowerOfTen, MeetsItsBoundAtTheCheckpoints)
     EXPECT_EQ (powerOfTen (3.0f), 1000.0f);
 }
 
-TEST (PowerOfTen, MeetsItsBoundWhereverTheResultIsFinite)
+TEST (PowerOfTen, MeetsItsBoundFromMinusFiftyToForty)
 {
-    // 10^y is a float (denormals included) from y = -45.5 up to y = 38.53.
-    EXPECT_LE (largestErrorOver (0x00000000, bitsOf (38.53f), powerOfTen, referencePowerOfTen), powerOfTenBound);
-    EXPECT_LE (largestErrorOver (0x80000000, bitsOf (-46.0f), powerOfTen, referencePowerOfTen), powerOfTenBound);
+    // Every 61st float of [-50, 40] (every one with QUORVEL_EXHAUSTIVE_MATH set): the normal
+    // results, the denormals and the results that round to +0 below -45.5, and those that round
+    // to +infinity above 38.53. Beyond [-50, 40] the function clamps (checked below).
+    EXPECT_LE (largestOver (0x00000000, bitsOf (40.0f) + 1, powerOfTenError), powerOfTenBound);
+    EXPECT_LE (largestOver (0x80000000, bitsOf (-50.0f) + 1, powerOfTenError), powerOfTenBound);
 }
 
-TEST (PowerOfTen, RoundsToZeroAndInfinityBeyondTheFloats)
+TEST (PowerOfTen, GivesTheGeneratorsBitsOnItsSample)
 {
-    for (const auto y : {-46.0f, -50.0f, -1.0e30f, -infinity})
+    // tools/make_fast_math.py runs the function's steps operation by operation and keeps a
+    // checksum of its results: a build that contracted, reordered or vectorised them differently,
+    // or a header out of step with the generator, gives other bits.
+    namespace C = FastMathCoefficients::powerOfTen;
+    std::uint64_t checksum = 0xcbf29ce484222325;
+
+    const auto add = [&checksum] (float result)
+    {
+        for (int byte = 0; byte < 4; ++byte)
+            checksum = (checksum ^ ((bitsOf (result) >> (8 * byte)) & 0xff)) * 0x100000001b3;
+    };
+
+    std::vector<float> ys;
+
+    for (std::uint64_t bits = 0; bits <= bitsOf (40.0f); bits += C::positiveStride)
+        ys.push_back (floatFromBits ((std::uint32_t) bits));
+
+    for (std::uint64_t bits = 0x80000000; bits <= bitsOf (-50.0f); bits += C::negativeStride)
+        ys.push_back (floatFromBits ((std::uint32_t) bits));
+
+    // In a loop the compiler may vectorise, and one at a time.
+    std::vector<float> results (ys.size());
+
+    for (size_t i = 0; i < ys.size(); ++i)
+        results[i] = powerOfTen (ys[i]);
+
+    for (const auto r : results)
+        add (r);
+
+    EXPECT_EQ (checksum, C::sampleChecksum);
+
+    for (size_t i = 0; i < ys.size(); i += 997)
+    {
+        volatile auto y = ys[i];
+        EXPECT_TRUE (sameBits (powerOfTen (y), results[i])) << ys[i];
+    }
+}
+
+TEST (PowerOfTen, GivesExactValuesZeroInfinityAndNaNAtTheEdges)
+{
+    // Zero and the denormals give exactly 1; so does the smallest exponent whose result rounds to 1.
+    for (const auto y : {0.0f, -0.0f, 1.0e-40f, -1.0e-40f, 1.0e-9f, -1.0e-9f})
+        EXPECT_EQ (powerOfTen (y), 1.0f) << y;
+
+    // Everything from -46 down rounds to +0 (never -0); from 38.6 up to +infinity.
+    for (const auto y : {-46.0f, -50.0f, -50.5f, -1.0e30f, -std::numeric_limits<float>::max(), -infinity})
         EXPECT_TRUE (sameBits (powerOfTen (y), 0.0f)) << y;
 
-    for (const auto y : {38.6f, 40.0f, 1.0e30f, infinity})
+    for (const auto y : {38.6f, 40.0f, 40.5f, 1.0e30f, std::numeric_limits<float>::max(), infinity})
         EXPECT_EQ (powerOfTen (y), infinity) << y;
 
-    EXPECT_TRUE (std::isnan (powerOfTen (notANumber)));
-    // 10^38.531 lies below the largest float, 10^38.532 beyond it by more than half a step.
+    // The edges of the floats: 10^38.531 lies below the largest float, 10^38.532 beyond it by more
+    // than half a step; 10^-44.85 rounds to the smallest denormal, 10^-45.2 to 0.
     EXPECT_LT (powerOfTen (38.531f), std::numeric_limits<float>::max());
     EXPECT_EQ (powerOfTen (38.532f), infinity);
+    EXPECT_EQ (powerOfTen (-44.85f), std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE (sameBits (powerOfTen (-45.2f), 0.0f));
+
+    // A NaN comes back as itself, quieted (volatile: as the renderer meets it, at run time).
+    for (const std::uint32_t bits : {0x7fc00000u, 0xffc00000u, 0x7fc12345u, 0xffffffffu, 0x7f812345u})
+    {
+        volatile auto y = floatFromBits (bits);
+        EXPECT_TRUE (sameBits (powerOfTen (y), floatFromBits (bits | 0x00400000u))) << std::hex << bits;
+    }
 }
 
 TEST (VectorTanh, MeetsItsBoundAtTheCheckpoints)
