@@ -3,7 +3,7 @@
 
     bench/side-by-side.py BASE_BENCH NEW_BENCH [--core N] [--pairs N] [--filter REGEX] [--min-time S]
 
-For each pair and each benchmark, the two programs run that benchmark back to back (which runs
+For each pair and each benchmark that both programs have, the two programs run that benchmark back to back (which runs
 first alternates from pair to pair), so a drift in the machine's speed falls on both. Prints, per
 benchmark, the median `realtime` counter of each build and the median of the per-pair ratios
 new / base (above 1: the new build is faster).
@@ -32,8 +32,11 @@ def main():
     parser.add_argument ("--min-time", type=float, default=0.1)
     args = parser.parse_args()
 
-    names = subprocess.run ([args.new, "--benchmark_list_tests", "--benchmark_filter=" + args.filter],
-                            capture_output=True, text=True, check=True).stdout.split()
+    # The benchmarks both programs have, in the new one's order.
+    listed = [subprocess.run ([program, "--benchmark_list_tests", "--benchmark_filter=" + args.filter],
+                              capture_output=True, text=True, check=True).stdout.split()
+              for program in (args.base, args.new)]
+    names = [name for name in listed[1] if name in set (listed[0])]
     base, new, ratios = {}, {}, {}
 
     for pair in range (args.pairs):

@@ -1,7 +1,7 @@
 #include "engine/dsp/VectorTanh.h"
+#include "engine/dsp/FastMathCoefficients.h"
 #include "engine/dsp/VectorExtensions.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -15,26 +15,8 @@
 
 namespace
 {
-// Constants of the float expm1, by their bit patterns where that is how they are defined.
-constexpr std::uint32_t ln2HighBits = 0x3f317180;             // ln 2, upper bits: k ln2High is exact
-constexpr std::uint32_t ln2LowBits = 0x3717f7d1;              // ln 2 - ln2High
-constexpr std::uint32_t invLn2Bits = 0x3fb8aa3b;              // 1 / ln 2
-constexpr std::uint32_t halfLn2Magnitude = 0x3eb17218;        // |x| above 0.5 ln 2 is reduced
-constexpr std::uint32_t threeHalvesLn2Magnitude = 0x3f851592; // below 1.5 ln 2, k is +-1
-constexpr std::uint32_t tinyExpm1Magnitude = 0x33000000;      // 2^-25: expm1 (x) = x
+namespace C = FastMathCoefficients::vectorTanh;
 
-// Rational approximation of expm1 on the reduced range.
-constexpr float q1 = -3.3333335072e-02f;
-constexpr float q2 = 1.5873016091e-03f;
-constexpr float q3 = -7.9365076090e-05f;
-constexpr float q4 = 4.0082177293e-06f;
-constexpr float q5 = -2.0109921195e-07f;
-
-// tanh: from 1 on, from expm1 (2|x|); below, from expm1 (-2|x|); below 2^-55 it is x; from 10
-// on it rounds to +-1.
-constexpr std::uint32_t oneMagnitude = 0x3f800000;
-constexpr std::uint32_t tinyTanhMagnitude = 0x24000000;
-constexpr std::uint32_t saturatedMagnitude = 0x41200000; // 10
 constexpr std::uint32_t infinityMagnitude = 0x7f800000;
 
 inline std::uint32_t bitsOf (float x) noexcept
@@ -51,62 +33,32 @@ inline float floatFromBits (std::uint32_t bits) noexcept
     return x;
 }
 
-/** Adds k to the binary exponent of y. */
-inline float scaleByPowerOfTwo (float y, int k) noexcept
+/** tanh (a) for 0 <= a < C::threshold: a + a t P (t), t = a^2. */
+inline float tanhBelowThreshold (float a) noexcept
 {
-    return floatFromBits (bitsOf (y) + ((std::uint32_t) k << 23));
+    const auto t = a * a;
+    auto p = C::p4;
+    p = p * t + C::p3;
+    p = p * t + C::p2;
+    p = p * t + C::p1;
+    p = p * t + C::p0;
+    return a + a * (t * p);
 }
 
-float scalarExpm1 (float x) noexcept
+/** tanh (a) for C::threshold <= a <= C::clamp: 1 - 2 / (e^(2a) + 1). */
+inline float tanhFromThreshold (float a) noexcept
 {
-    const auto magnitude = bitsOf (x) & 0x7fffffffu;
-    const auto negative = x < 0.0f;
-    auto c = 0.0f;
-    int k = 0;
-
-    if (magnitude > halfLn2Magnitude)
-    {
-        if (magnitude < threeHalvesLn2Magnitude)
-            k = negative ? -1 : 1;
-        else
-            k = (int) (floatFromBits (invLn2Bits) * x + (negative ? -0.5f : 0.5f));
-
-        const auto t = (float) k;
-        const auto hi = x - t * floatFromBits (ln2HighBits);
-        const auto lo = t * floatFromBits (ln2LowBits);
-        x = hi - lo;
-        c = (hi - x) - lo;
-    }
-    else if (magnitude < tinyExpm1Magnitude)
-    {
-        return x;
-    }
-
-    const auto hfx = 0.5f * x;
-    const auto hxs = x * hfx;
-    const auto r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
-    const auto t = 3.0f - r1 * hfx;
-    auto e = hxs * ((r1 - t) / (6.0f - x * t));
-
-    if (k == 0)
-        return x - (x * e - hxs);
-
-    e = (x * (e - c) - c);
-    e -= hxs;
-
-    if (k == -1)
-        return 0.5f * (x - e) - 0.5f;
-
-    if (k == 1)
-        return x < -0.25f ? -2.0f * (e - (x + 0.5f)) : 1.0f + 2.0f * (x - e);
-
-    if (k <= -2 || k > 56)
-        return scaleByPowerOfTwo (1.0f - (e - x), k) - 1.0f;
-
-    if (k < 23)
-        return scaleByPowerOfTwo (floatFromBits (oneMagnitude - (0x1000000u >> k)) - (e - x), k);
-
-    return scaleByPowerOfTwo ((x - (e + floatFromBits ((std::uint32_t) (0x7f - k) << 23))) + 1.0f, k);
+    const auto z = a + a;
+    const auto n = (z * C::invLn2 + C::roundingShift) - C::roundingShift; // the nearest integer
+    const auto r = (z - n * C::ln2High) - n * C::ln2Low; // n ln2High is exact, and so is the first difference
+    auto q = C::q4;
+    q = q * r + C::q3;
+    q = q * r + C::q2;
+    q = q * r + C::q1;
+    q = q * r + C::q0;
+    const auto powerOfR = 1.0f + (r + (r * r) * q);
+    const auto e = floatFromBits (bitsOf (powerOfR) + ((std::uint32_t) (std::int32_t) n << 23)); // times 2^n
+    return 1.0f - 2.0f / (e + 1.0f);
 }
 
 #if QUORVEL_VECTOR_EXTENSIONS
@@ -121,74 +73,39 @@ template <typename Vector, typename Scalar>
     return Vector{} + value;
 }
 
-/** expm1 of a vector of values, each by scalarExpm1's branch for its own k; the argument is
-    2|x| or -2|x| of tanh (at most 32 and above -2), so k is 3..46 or -3..0. */
-template <typename Float, typename Int>
-[[gnu::always_inline]] inline Float expm1Lanes (const Float& x) noexcept
-{
-    const auto magnitude = (Int) x & splat<Int> ((std::int32_t) 0x7fffffff);
-    const auto negative = x < splat<Float> (0.0f);
-    const auto reduced = magnitude > splat<Int> ((std::int32_t) halfLn2Magnitude);
-    const auto nearOne = magnitude < splat<Int> ((std::int32_t) threeHalvesLn2Magnitude);
-
-    const auto kFar = __builtin_convertvector(
-        floatFromBits (invLn2Bits) * x + (negative ? splat<Float> (-0.5f) : splat<Float> (0.5f)), Int);
-    const auto k = reduced
-                       ? (nearOne ? (negative ? splat<Int> ((std::int32_t) -1) : splat<Int> ((std::int32_t) 1)) : kFar)
-                       : splat<Int> ((std::int32_t) 0);
-
-    // With k = 0, hi is x and lo and c are 0, as for an unreduced x.
-    const auto t = __builtin_convertvector(k, Float);
-    const auto hi = x - t * floatFromBits (ln2HighBits);
-    const auto lo = t * floatFromBits (ln2LowBits);
-    const auto xr = hi - lo;
-    const auto c = (hi - xr) - lo;
-
-    const auto hfx = 0.5f * xr;
-    const auto hxs = xr * hfx;
-    const auto r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
-    const auto t3 = 3.0f - r1 * hfx;
-    const auto e = hxs * ((r1 - t3) / (6.0f - xr * t3));
-
-    const auto resultK0 = xr - (xr * e - hxs);
-    const auto er = (xr * (e - c) - c) - hxs;
-    const auto resultKMinus1 = 0.5f * (xr - er) - 0.5f;
-    const auto scaled = [&k] (const Float& y) { return (Float) ((Int) y + (k << 23)); };
-    const auto resultFar = scaled (1.0f - (er - xr)) - 1.0f;
-
-    // 2^-k, and 1 - 2^-k, which is exact for 2 <= k < 23.
-    const auto powerOfMinusK = (Float) ((splat<Int> ((std::int32_t) 0x7f) - k) << 23);
-    const auto resultSmallK = scaled ((1.0f - powerOfMinusK) - (er - xr));
-    const auto resultLargeK = scaled ((xr - (er + powerOfMinusK)) + 1.0f);
-
-    auto result = k < 23 ? resultSmallK : resultLargeK;
-    result = k < -1 ? resultFar : result;
-    result = k == -1 ? resultKMinus1 : result;
-    result = k == 0 ? resultK0 : result;
-    return magnitude < splat<Int> ((std::int32_t) tinyExpm1Magnitude) ? x : result;
-}
-
+/** VectorTanh::scalar's steps in every lane: both forms are worked out and each lane takes its
+    own. */
 template <typename Float, typename Int>
 [[gnu::always_inline]] inline Float tanhLanes (const Float& x) noexcept
 {
     const auto bits = (Int) x;
     const auto magnitudeBits = bits & splat<Int> ((std::int32_t) 0x7fffffff);
     const auto magnitude = (Float) magnitudeBits;
-    // Values from 10 on give +-1 below; keeping them there keeps expm1's argument small.
-    const auto a = magnitude < 16.0f ? magnitude : splat<Float> (16.0f);
+    const auto a = magnitude < C::clamp ? magnitude : splat<Float> (C::clamp);
 
-    const auto atLeastOne = magnitudeBits >= splat<Int> ((std::int32_t) oneMagnitude);
-    const auto twiceA = a + a;
-    const auto t = expm1Lanes<Float, Int> (atLeastOne ? twiceA : -twiceA);
+    const auto t = a * a;
+    auto p = C::p4 * t + C::p3;
+    p = p * t + C::p2;
+    p = p * t + C::p1;
+    p = p * t + C::p0;
+    const auto small = a + a * (t * p);
 
-    const auto tPlusTwo = t + 2.0f;
-    auto z = atLeastOne ? 1.0f - 2.0f / tPlusTwo : -t / tPlusTwo;
-    z = magnitudeBits < splat<Int> ((std::int32_t) tinyTanhMagnitude) ? a * (1.0f + a) : z;
-    z = magnitudeBits >= splat<Int> ((std::int32_t) saturatedMagnitude) ? splat<Float> (1.0f) : z;
-    z = (Float) ((Int) z | (bits & splat<Int> ((std::int32_t) 0x80000000u)));
+    const auto z = a + a;
+    const auto n = (z * C::invLn2 + C::roundingShift) - C::roundingShift;
+    const auto r = (z - n * C::ln2High) - n * C::ln2Low;
+    auto q = C::q4 * r + C::q3;
+    q = q * r + C::q2;
+    q = q * r + C::q1;
+    q = q * r + C::q0;
+    const auto powerOfR = 1.0f + (r + (r * r) * q);
+    const auto e = (Float) ((Int) powerOfR + (__builtin_convertvector (n, Int) << 23));
+    const auto large = 1.0f - 2.0f / (e + 1.0f);
+
+    auto y = a < C::threshold ? small : large;
+    y = (Float) ((Int) y | (bits & splat<Int> ((std::int32_t) 0x80000000u)));
 
     // NaN stays NaN.
-    return magnitudeBits > splat<Int> ((std::int32_t) infinityMagnitude) ? x : z;
+    return magnitudeBits > splat<Int> ((std::int32_t) infinityMagnitude) ? x : y;
 }
 
 template <typename Float, typename Int>
@@ -255,32 +172,15 @@ namespace VectorTanh
 float scalar (float x) noexcept
 {
     const auto bits = bitsOf (x);
-    const auto magnitude = bits & 0x7fffffffu;
+    const auto magnitudeBits = bits & 0x7fffffffu;
 
-    if (magnitude > infinityMagnitude)
+    if (magnitudeBits > infinityMagnitude)
         return x;
 
-    if (magnitude >= saturatedMagnitude)
-        return std::copysign (1.0f, x);
-
-    if (magnitude < tinyTanhMagnitude)
-        return x * (1.0f + x);
-
-    const auto a = std::abs (x);
-    float z;
-
-    if (magnitude >= oneMagnitude)
-    {
-        const auto t = scalarExpm1 (2.0f * a);
-        z = 1.0f - 2.0f / (t + 2.0f);
-    }
-    else
-    {
-        const auto t = scalarExpm1 (-2.0f * a);
-        z = -t / (t + 2.0f);
-    }
-
-    return (bits & 0x80000000u) == 0 ? z : -z;
+    auto a = floatFromBits (magnitudeBits);
+    a = a < C::clamp ? a : C::clamp;
+    const auto y = a < C::threshold ? tanhBelowThreshold (a) : tanhFromThreshold (a);
+    return floatFromBits (bitsOf (y) | (bits & 0x80000000u));
 }
 
 void process (const float* in, float* out, int n, int maxLanes) noexcept

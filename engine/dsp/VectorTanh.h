@@ -1,14 +1,15 @@
 #pragma once
 
-/** The float tanh of the C library on this platform, several values at a time.
+/** tanh of floats, several values at a time, to at most 1.5 ulp.
 
-    glibc's float tanh is the classic freely distributable fdlibm algorithm: tanh from expm1 of
-    twice the magnitude, expm1 by an argument reduction by ln 2 and a rational approximation,
-    everything in single precision. VectorTanh performs the same operations in the same order in
-    vector lanes (no fused multiply-adds: the build turns contraction off), so each result equals
-    std::tanh's to the last bit; a test compares it with the library on every 61st float, and on
-    every float on request. Without the vector extensions (QUORVEL_VECTOR_EXTENSIONS) the same
-    steps run one value at a time.
+    Below 0.5625 in magnitude tanh (a) = a + a^3 P (a^2); from there on 1 - 2 / (e^(2a) + 1), with
+    e^(2a) by splitting 2a into n ln 2 + r and a polynomial for e^r; magnitudes from 10 on count
+    as 10, where the result has rounded to 1 long since (from 9.011). The polynomials are fitted
+    by tools/make_fast_math.py, which also measures the error. Every step is a single-precision
+    operation in a fixed order (no fused multiply-adds: the build turns contraction off; no
+    library function), so every lane width and the form without vector extensions
+    (QUORVEL_VECTOR_EXTENSIONS off, one value at a time) give the same bits on every build. The
+    sign of the input is kept (tanh (-0) is -0), +-infinity gives +-1 and NaN gives that NaN.
 
     The saturation stages gather a piece's tanh arguments, call process() once and use the
     results in a second loop.
@@ -23,6 +24,6 @@ void process (const float* in, float* out, int n, int maxLanes = 16) noexcept;
 /** The widest form this build runs here: 16, 8 or 4 lanes, or 1 without the vector extensions. */
 int widestLanes() noexcept;
 
-/** tanh of one value by the same steps. */
+/** tanh of one value by the same steps, the same bits. */
 float scalar (float x) noexcept;
 } // namespace VectorTanh

@@ -2,6 +2,7 @@
 // level gate, keeps boosted peaks within 3 dB of the input's peaks, and follows quickly for a
 // moment after the user changes something. Also its change detection and its debug text.
 
+#include "engine/dsp/Log10.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -38,7 +39,7 @@ double parameterSignature (const HalQuorvelAudioProcessor::BlockSettings& block)
 
 float levelDb (float power) noexcept
 {
-    return juce::jmax (-100.0f, 20.0f * std::log10 (std::sqrt (juce::jmax (power, 0.0f)) + 1.0e-9f));
+    return juce::jmax (-100.0f, 20.0f * log10Of (std::sqrt (juce::jmax (power, 0.0f)) + 1.0e-9f));
 }
 
 /** One sample of the automatic gain: moves the followers, the gate, the gain and the peak factor

@@ -2,8 +2,8 @@
 // a gentler form with a gain computed every 32 samples and smoothed; QUOR and QUORTER follow the
 // level on every sample.
 
-#include "engine/dsp/LibraryLog10.h"
-#include "engine/dsp/LibraryPowerOfTen.h"
+#include "engine/dsp/Log10.h"
+#include "engine/dsp/PowerOfTen.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -21,7 +21,7 @@ constexpr int cleanGainInterval = 32;
 float levelDb (float envelope) noexcept
 {
     const auto sum = envelope + 1.0e-12f;
-    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * libraryLog10 (sum)) : levelFloorDb;
+    return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * log10Of (sum)) : levelFloorDb;
 }
 
 /** Gain change in dB of a 4:1 compression above -20 dB (never a boost). */
@@ -197,7 +197,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
 
                       for (int j = 0; j < n; ++j)
                           if (raises[j])
-                              gains[j] = libraryPowerOfTen (exponents[j]);
+                              gains[j] = powerOfTen (exponents[j]);
 
                       // ... and the curve's argument ...
                       for (int c = 0; c < block.numChannels; ++c)

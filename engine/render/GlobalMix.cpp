@@ -2,7 +2,7 @@
 // the bypass, then the output peak levels for the meter.
 
 #include "engine/dsp/FiniteSamples.h"
-#include "engine/dsp/LibraryLog10.h"
+#include "engine/dsp/Log10.h"
 #include "engine/dsp/VectorExtensions.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/GlobalCrossfade.h"
@@ -15,9 +15,8 @@ namespace
 {
 float peakToDb (float peak) noexcept
 {
-    // Levels below -100 dB are kept as they are; only silence reads as the floor. The library's
-    // log10 by its own steps, inline: the same bits as std::log10 with one call instead of three.
-    return peak > 1.0e-12f ? 20.0f * libraryLog10 (peak) : HalQuorvelAudioProcessor::silentLevelDb;
+    // Levels below -100 dB are kept as they are; only silence reads as the floor.
+    return peak > 1.0e-12f ? 20.0f * log10Of (peak) : HalQuorvelAudioProcessor::silentLevelDb;
 }
 
 /** The largest |x| of a block, 0 for an empty or silent one; NaN samples never count. The

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatPairMath.h"
-#include "engine/dsp/LibraryLog10.h"
+#include "engine/dsp/Log10.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
 
@@ -143,7 +143,7 @@ struct TapeDetector
         if (e < quietBelow)
             return 0.0f;
 
-        const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * libraryLog10 (e)) : floorDb;
+        const auto level = e > 0.0f ? juce::jmax (floorDb, 20.0f * log10Of (e)) : floorDb;
         const auto threshold = thresholdDbFor (amount.valueAt (i));
         return level > threshold ? juce::jlimit (0.0f, maxReductionDb, reductionPerDbAbove * (level - threshold))
                                  : 0.0f;

@@ -42,7 +42,7 @@ struct TapeStageValues
         const auto f = 1.0f + 0.15f * quorterWeight;
         TapeStageValues values;
         values.saturation = juce::jlimit (0.0f, 1.2f, f * drive);
-        values.saturationPow = std::pow (values.saturation, 1.5f);
+        values.saturationPow = values.saturation * std::sqrt (values.saturation); // s^1.5, s >= 0
         values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * tapeDriveFor (amount));
         values.makeUp = decibelsToGain (-makeUpDbAtFull * amount);
         values.saturationGain = 4.0f * values.saturation + 1.0f;

@@ -1,0 +1,536 @@
+#!/usr/bin/env python3
+"""Fits the coefficients of the renderer's own math functions and writes them as a C++ header.
+
+    engine/dsp/FastMathCoefficients.h   the polynomials of log10Of, powerOfTen and VectorTanh, and
+                                        powerOfTen's table of powers of two
+
+Needs only Python's standard library: every function is summed from its Taylor series in
+decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez exchange in
+the same arithmetic (the linear systems solved exactly enough at that precision), and the
+coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
+powerOfTen, float for the tanh). powerOfTen's table holds 2^(j/32) for j = 0 ... 31, each computed
+here as e^((j/32) ln 2) in the same 60-digit arithmetic and rounded to the nearest double (Python's
+float () of a Decimal rounds correctly), written as the double's bits less j 2^47; the script
+measures each entry's error in double ulps against the 60-digit value and writes the largest into
+the header. The script then runs the C++
+steps again here, operation by operation in that precision (Python floats are IEEE doubles; float
+results are rounded to single precision after every operation, which gives the single-precision
+result for +, -, *, /), and measures their error in ulps against the decimal values on a sample of
+floats; the largest is written into the header. The engine tests measure it again on the built
+code.
+
+Run from the repository root: python3 tools/make_fast_math.py (with --checkpoints it prints the
+exact values the engine tests hold instead).
+"""
+
+import decimal
+import math
+import pathlib
+import re
+import struct
+from decimal import Decimal as D
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUTPUT = ROOT / "engine" / "dsp" / "FastMathCoefficients.h"
+
+decimal.getcontext().prec = 60
+EPSILON = D(10) ** -70
+LN2 = D(2).ln()
+LN10 = D(10).ln()
+
+# ---------------------------------------------------------------------------------------------
+# Rounding and single-precision arithmetic
+
+
+def f32(x):
+    """x rounded to the nearest float (ties to even), as a Python float; infinity beyond the floats."""
+    try:
+        return struct.unpack("<f", struct.pack("<f", float(x)))[0]
+    except OverflowError:  # struct refuses what rounds to infinity
+        return math.copysign(math.inf, x)
+
+
+def float_from_bits(bits):
+    return struct.unpack("<f", struct.pack("<I", bits))[0]
+
+
+def bits_of_float(x):
+    return struct.unpack("<I", struct.pack("<f", x))[0]
+
+
+def double_from_bits(bits):
+    return struct.unpack("<d", struct.pack("<Q", bits))[0]
+
+
+def ulp_of(reference):
+    """The spacing of floats at the exact value reference (a Decimal)."""
+    magnitude = abs(reference)
+    if magnitude < D(2) ** -126:
+        return D(2) ** -149
+    exponent = math.frexp(float(magnitude))[1] - 1  # 2^exponent <= magnitude < 2^(exponent + 1)
+    if D(2) ** exponent > magnitude:  # float () rounded up to the next power of two
+        exponent -= 1
+    return D(2) ** (exponent - 23)
+
+
+def ulp_error(result, reference):
+    return float(abs(D(result) - reference) / ulp_of(reference))
+
+
+# ---------------------------------------------------------------------------------------------
+# The functions, from their series
+
+
+def series(terms):
+    """Sums the terms a generator gives until they fall below EPSILON."""
+    total = D(0)
+    for term in terms:
+        total += term
+        if abs(term) < EPSILON:
+            return total
+    raise AssertionError("series did not converge")
+
+
+def log10_polynomial_target(t):
+    """(log10 ((1 + s) / (1 - s)) / s - 2 / ln 10) / s^2 for t = s^2: (2 / ln 10) sum t^(n-1) / (2n + 1)."""
+    def terms():
+        power = D(1)
+        n = 1
+        while True:
+            yield power / (2 * n + 1)
+            power *= t
+            n += 1
+    return 2 / LN10 * series(terms())
+
+
+def exp2_polynomial_target(r):
+    """(2^r - 1) / r: sum (ln 2)^n r^(n-1) / n!."""
+    def terms():
+        term = LN2
+        n = 1
+        while True:
+            yield term
+            n += 1
+            term = term * LN2 * r / n
+    return series(terms())
+
+
+def exp_polynomial_target(r):
+    """(e^r - 1 - r) / r^2: sum r^(n-2) / n! from n = 2."""
+    def terms():
+        term = D(1) / 2
+        n = 2
+        while True:
+            yield term
+            n += 1
+            term = term * r / n
+    return series(terms())
+
+
+def cosh_sqrt(t):
+    """cosh (sqrt t): sum t^n / (2n)!."""
+    def terms():
+        term = D(1)
+        n = 0
+        while True:
+            yield term
+            n += 1
+            term = term * t / ((2 * n - 1) * (2 * n))
+    return series(terms())
+
+
+def tanh_polynomial_target(t):
+    """(tanh (a) - a) / a^3 for t = a^2. sinh - a cosh = -sum 2n a^(2n+1) / (2n+1)! from n = 1, so the
+    quotient comes without cancellation."""
+    def terms():
+        term = D(1) / 6  # t^(n-1) / (2n+1)! at n = 1
+        n = 1
+        while True:
+            yield -2 * n * term
+            n += 1
+            term = term * t / ((2 * n) * (2 * n + 1))
+    return series(terms()) / cosh_sqrt(t)
+
+
+def exact_log10(x):
+    return D(x).ln() / LN10
+
+
+def exact_power_of_ten(y):
+    return (D(y) * LN10).exp()
+
+
+def exact_tanh(x):
+    x = D(x)
+    if x == 0:
+        return x
+    if abs(x) < D("0.5"):
+        return x + x * x * x * tanh_polynomial_target(x * x)
+    e = (-2 * abs(x)).exp()
+    value = (1 - e) / (1 + e)
+    return value if x > 0 else -value
+
+
+# ---------------------------------------------------------------------------------------------
+# Remez exchange
+
+
+def solve(matrix, rhs):
+    """Gaussian elimination with partial pivoting in decimal arithmetic."""
+    n = len(rhs)
+    a = [row[:] + [rhs[i]] for i, row in enumerate(matrix)]
+    for col in range(n):
+        pivot = max(range(col, n), key=lambda r: abs(a[r][col]))
+        a[col], a[pivot] = a[pivot], a[col]
+        for r in range(col + 1, n):
+            factor = a[r][col] / a[col][col]
+            for c in range(col, n + 1):
+                a[r][c] -= factor * a[col][c]
+    x = [D(0)] * n
+    for r in range(n - 1, -1, -1):
+        x[r] = (a[r][n] - sum(a[r][c] * x[c] for c in range(r + 1, n))) / a[r][r]
+    return x
+
+
+def evaluate(coefficients, x):
+    total = D(0)
+    for c in reversed(coefficients):
+        total = total * x + c
+    return total
+
+
+def remez(target, low, high, degree, grid_size=2000, iterations=30):
+    """The polynomial of the given degree with the least largest relative error against target
+    on [low, high]; returns its coefficients (constant first) and that error."""
+    low, high = D(low), D(high)
+    half, mid = (high - low) / 2, (high + low) / 2
+    count = degree + 2
+
+    def cheb(k, points):
+        return mid - half * D(math.cos(math.pi * k / (points - 1)))
+
+    grid = [cheb(k, grid_size) for k in range(grid_size)]
+    grid[0], grid[-1] = low, high
+    cache = {}
+
+    def f(x):
+        if x not in cache:
+            cache[x] = target(x)
+        return cache[x]
+
+    reference = [cheb(k, count) for k in range(count)]
+    reference[0], reference[-1] = low, high
+
+    for _ in range(iterations):
+        matrix = [[x ** j if j else D(1) for j in range(degree + 1)] + [(-1) ** i * f(x)] for i, x in enumerate(reference)]
+        solution = solve(matrix, [f(x) for x in reference])
+        coefficients, levelled = solution[:-1], abs(solution[-1])
+
+        def error(x):
+            return (evaluate(coefficients, x) - f(x)) / f(x)
+
+        values = [error(x) for x in grid]
+        # The extreme of every run of one sign, then refined by golden-section search.
+        extremes = []
+        start = 0
+        for k in range(1, grid_size + 1):
+            if k == grid_size or (values[k] > 0) != (values[start] > 0):
+                best = max(range(start, k), key=lambda j: abs(values[j]))
+                extremes.append(best)
+                start = k
+        while len(extremes) > count:
+            if abs(values[extremes[0]]) < abs(values[extremes[-1]]):
+                extremes.pop(0)
+            else:
+                extremes.pop()
+        if len(extremes) < count:
+            raise AssertionError("Remez: too few alternations")
+
+        new_reference = []
+        for j in extremes:
+            a, b = grid[max(j - 1, 0)], grid[min(j + 1, grid_size - 1)]
+            g = (D(5).sqrt() - 1) / 2
+            for _ in range(40):
+                c, d = b - g * (b - a), a + g * (b - a)
+                if abs(error(c)) > abs(error(d)):
+                    b = d
+                else:
+                    a = c
+            x = (a + b) / 2
+            best = max([x, grid[j]], key=lambda y: abs(error(y)))
+            new_reference.append(best)
+        reference = new_reference
+        largest = max(abs(error(x)) for x in reference)
+        if largest - levelled <= levelled * D("1e-6"):
+            break
+
+    largest = max(max(abs(error(x)) for x in grid), largest)
+    return coefficients, float(largest)
+
+
+# ---------------------------------------------------------------------------------------------
+# log10Of: x = 2^k m with m in [sqrt(1/2), sqrt(2)), s = (m - 1) / (m + 1),
+# log10 (m) = (2 / ln 10) atanh (s) = s (2 / ln 10) + s^3 P (s^2).
+
+LOG10_REDUCTION_BASE = 0x3F3504F3  # the float just below sqrt (1/2)
+LOG10_DEGREE = 3
+
+
+def log10_steps(bits, shift, c):
+    """log10Of's double-precision steps for the bits of a positive normal float."""
+    offset = (bits - LOG10_REDUCTION_BASE) & 0xFFFFFFFF
+    k = (offset ^ 0x80000000) - 0x80000000 >> 23
+    m = float_from_bits((bits - (k << 23)) & 0xFFFFFFFF)
+    s = (m - 1.0) / (m + 1.0)
+    t = s * s
+    p = (c["c0"] + t * c["c1"]) + (t * t) * (c["c2"] + t * c["c3"])
+    return f32(((k + shift) * c["log10Of2"] + s * c["twoOverLn10"]) + (s * t) * p)
+
+
+# ---------------------------------------------------------------------------------------------
+# powerOfTen: 10^y = 2^x with x = y log2 (10). 32 x = 32 k + j + u with 32 k + j the nearest integer,
+# j in [0, 32), |u| <= 1/2; 2^x = 2^k T[j] 2^(u/32) with T[j] = 2^(j/32) from the table and
+# 2^(u/32) = 1 + u Q (u), Q of degree 2 (a cubic in u). The clamp to [-50, 40] keeps 2^k T[j] a
+# normal double (k from -167 to 132) and changes no float result.
+
+POWER_TABLE_BITS = 5
+POWER_TABLE_SIZE = 1 << POWER_TABLE_BITS
+POWER_DEGREE = 2
+POWER_LOW, POWER_HIGH = -50.0, 40.0
+
+
+def power_of_ten_steps(y, c):
+    # NaN fails both tests and goes through unchanged; with its low bits zero it picks table
+    # entry 0 and adds nothing to the exponent, and comes out as itself.
+    clamped = POWER_LOW if y < POWER_LOW else y
+    clamped = POWER_HIGH if clamped > POWER_HIGH else clamped
+    scaled = clamped * c["log2Of10TimesTableSize"]
+    shifted = scaled + c["roundingShift"]
+    u = scaled - (shifted - c["roundingShift"])  # exact
+    bits = struct.unpack("<Q", struct.pack("<d", shifted))[0]
+    scale_bits = (c["tableBits"][bits & (POWER_TABLE_SIZE - 1)] + (bits << (52 - POWER_TABLE_BITS))) & 0xFFFFFFFFFFFFFFFF
+    scale = double_from_bits(scale_bits)
+    q = c["c2"]
+    for name in ("c1", "c0"):
+        q = q * u + c[name]
+    return f32(scale + scale * (u * q))
+
+
+def power_table():
+    """2^(j/32) rounded to the nearest double, and the largest error of an entry in double ulps."""
+    table, worst = [], 0.0
+    for j in range(POWER_TABLE_SIZE):
+        exact = (D(j) / POWER_TABLE_SIZE * LN2).exp()
+        entry = float(exact)
+        ulp = D(2) ** (math.frexp(entry)[1] - 53)
+        worst = max(worst, float(abs(D(entry) - exact) / ulp))
+        table.append(entry)
+    assert worst <= 0.5
+    return table, worst
+
+
+# ---------------------------------------------------------------------------------------------
+# VectorTanh, in single precision: below the threshold a, tanh (a) = a + a t P (t) with t = a^2;
+# from it on 1 - 2 / (e^(2a) + 1), with e^(2a) = 2^n e^r, 2a = n ln 2 + r, e^r = 1 + r + r^2 Q (r).
+
+TANH_THRESHOLD = 0.5625
+TANH_DEGREE = 4
+TANH_EXP_DEGREE = 4
+TANH_CLAMP = 10.0
+
+
+def tanh_steps(x, c):
+    a = abs(x)
+    a = a if a < TANH_CLAMP else TANH_CLAMP
+    t = f32(a * a)
+    p = c["p4"]
+    for name in ("p3", "p2", "p1", "p0"):
+        p = f32(f32(p * t) + c[name])
+    small = f32(a + f32(a * f32(t * p)))
+
+    z = f32(a + a)
+    n = f32(f32(f32(z * c["invLn2"]) + c["roundingShift"]) - c["roundingShift"])
+    r = f32(f32(z - f32(n * c["ln2High"])) - f32(n * c["ln2Low"]))
+    q = c["q4"]
+    for name in ("q3", "q2", "q1", "q0"):
+        q = f32(f32(q * r) + c[name])
+    er = f32(1.0 + f32(r + f32(f32(r * r) * q)))
+    e = float_from_bits(bits_of_float(er) + (int(n) << 23))
+    large = f32(1.0 - f32(2.0 / f32(e + 1.0)))
+
+    result = small if a < TANH_THRESHOLD else large
+    return result if x >= 0 else -result
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def hex_double(value):
+    return re.sub(r"\.?0+p", "p", float.hex(value))
+
+
+def hex_float(value):
+    assert f32(value) == value
+    return hex_double(value) + "f"
+
+
+def sampled_bits(first, last, count):
+    step = max(1, (last - first) // count)
+    return range(first, last, step)
+
+
+def main():
+    # log10Of
+    t_max = ((D(2).sqrt() - 1) / (D(2).sqrt() + 1)) ** 2
+    log10_fit, log10_fit_error = remez(log10_polynomial_target, 0, t_max * D("1.0001"), LOG10_DEGREE)
+    log10_c = {"c%d" % i: float(v) for i, v in enumerate(log10_fit)}
+    log10_c["log10Of2"] = float(D(2).ln() / LN10)
+    log10_c["twoOverLn10"] = float(2 / LN10)
+    log10_worst = max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
+                      for bits in sampled_bits(0x00800000, 0x7F800000, 60000))
+    log10_worst = max(log10_worst, max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
+                                       for bits in sampled_bits(0x3F000000, 0x40000000, 60000)))
+    print("log10: fit %.3g, worst %.4f ulp" % (log10_fit_error, log10_worst))
+
+    # powerOfTen
+    power_fit, power_fit_error = remez(lambda u: exp2_polynomial_target(u / POWER_TABLE_SIZE) / POWER_TABLE_SIZE,
+                                       D("-0.5"), D("0.5"), POWER_DEGREE)
+    power_c = {"c%d" % i: float(v) for i, v in enumerate(power_fit)}
+    power_table_values, power_table_worst = power_table()
+    power_c["tableBits"] = [(struct.unpack("<Q", struct.pack("<d", v))[0] - (j << (52 - POWER_TABLE_BITS))) & 0xFFFFFFFFFFFFFFFF
+                            for j, v in enumerate(power_table_values)]
+    power_c["log2Of10TimesTableSize"] = float(LN10 / LN2 * POWER_TABLE_SIZE)
+    power_c["roundingShift"] = float.fromhex("0x1.8p52")
+    power_worst = 0.0
+    power_checksum = 0xCBF29CE484222325  # FNV-1a, 64 bits, over the results' bits in sample order
+    # Every 15013th float from -50 to 40; where the exact value lies beyond float's largest by half a
+    # step or more, the result must be +infinity, and below half the smallest denormal +0.
+    power_samples = list(sampled_bits(0x00000000, bits_of_float(POWER_HIGH) + 1, 70000))
+    power_samples += list(sampled_bits(0x80000000, bits_of_float(POWER_LOW) + 1, 70000))
+    overflow = (2 - D(2) ** -24) * D(2) ** 127
+    for bits in power_samples:
+        y = float_from_bits(bits)
+        reference = exact_power_of_ten(y)
+        result = power_of_ten_steps(y, power_c)
+        for byte in struct.pack("<f", result):
+            power_checksum = ((power_checksum ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+        if reference >= overflow:
+            assert result == math.inf, y
+        elif reference < D(2) ** -150:
+            assert result == 0.0 and math.copysign(1.0, result) > 0, y
+        else:
+            power_worst = max(power_worst, ulp_error(result, reference))
+    print("power of ten: table %.4f double ulp, fit %.3g, worst %.4f ulp over %d samples"
+          % (power_table_worst, power_fit_error, power_worst, len(power_samples)))
+
+    # VectorTanh
+    tanh_fit, tanh_fit_error = remez(tanh_polynomial_target, 0, D(TANH_THRESHOLD) ** 2, TANH_DEGREE)
+    tanh_c = {"p%d" % i: f32(v) for i, v in enumerate(tanh_fit)}
+    r_max = LN2 / 2 * D("1.001")
+    exp_fit, exp_fit_error = remez(exp_polynomial_target, -r_max, r_max, TANH_EXP_DEGREE)
+    tanh_c.update({"q%d" % i: f32(v) for i, v in enumerate(exp_fit)})
+    # ln 2 to 18 fraction bits (it lies in [0.5, 1): 18 significant bits), so n ln2High is exact for n < 64.
+    ln2_high = math.ldexp(round(float(LN2) * 2 ** 18), -18)
+    tanh_c["ln2High"] = ln2_high
+    tanh_c["ln2Low"] = f32(LN2 - D(ln2_high))
+    tanh_c["invLn2"] = f32(1 / LN2)
+    tanh_c["roundingShift"] = float.fromhex("0x1.8p23")
+    tanh_worst = max(ulp_error(tanh_steps(float_from_bits(bits), tanh_c), exact_tanh(float_from_bits(bits)))
+                     for bits in sampled_bits(0x00000000, 0x41200000, 120000))
+    tanh_worst = max(tanh_worst, max(ulp_error(tanh_steps(float_from_bits(bits), tanh_c),
+                                               exact_tanh(float_from_bits(bits)))
+                                     for bits in sampled_bits(0x3E800000, 0x40000000, 120000)))
+    print("tanh: fit %.3g / exp fit %.3g, worst %.4f ulp" % (tanh_fit_error, exp_fit_error, tanh_worst))
+
+    out = [HEADER_TEXT]
+    out.append("namespace FastMathCoefficients\n{\n")
+    out.append("/** log10Of: log10 (m) = s twoOverLn10 + s^3 (c0 + c1 s^2 + c2 s^4 + c3 s^6) for s = (m - 1) / (m + 1),\n"
+               "    m in [sqrt (1/2), sqrt (2)), in double precision. Fitted by the Remez exchange to the\n"
+               "    least relative error on s^2 in [0, %.6f]: %.3g. Measured: %.4f ulp at most (every\n"
+               "    279th float from 0.5 to 2 and every 35511th positive normal float). */\n"
+               "namespace log10Of\n{\n" % (float(t_max), log10_fit_error, log10_worst))
+    out.append("inline constexpr std::uint32_t reductionBase = 0x%08x; // the float just below sqrt (1/2)\n" % LOG10_REDUCTION_BASE)
+    for name in ("c0", "c1", "c2", "c3", "log10Of2", "twoOverLn10"):
+        out.append("inline constexpr double %s = %s;\n" % (name, hex_double(log10_c[name])))
+    out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace log10Of\n\n" % log10_worst)
+
+    out.append("/** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest\n"
+               "    integer, j in [0, 32) and |u| <= 1/2: 2^x = 2^k 2^(j/32) (1 + u (c0 + c1 u + c2 u^2)), in\n"
+               "    double precision. 2^(j/32) is rounded to the nearest double (%.4f double ulp at most) and\n"
+               "    kept as its bits less j 2^47 (tableBits), so that adding the rounded 32 x's bits times\n"
+               "    2^47 takes j back out and adds k to the exponent. The cubic, fitted by the Remez exchange\n"
+               "    to 2^(u/32) on |u| <= 1/2, errs by %.3g relatively. Measured: %.4f ulp at most (every\n"
+               "    %dth float from 0 to 40 and every %dth from 0 to -50; where the exact value rounds to\n"
+               "    infinity the result is infinity, where it rounds to zero +0). */\n"
+               "namespace powerOfTen\n{\n"
+               % (power_table_worst, power_fit_error, power_worst, power_samples[1] - power_samples[0],
+                  power_samples[-1] - power_samples[-2]))
+    for name in ("c0", "c1", "c2", "log2Of10TimesTableSize", "roundingShift"):
+        out.append("inline constexpr double %s = %s;\n" % (name, hex_double(power_c[name])))
+    out.append("inline constexpr float low = %s; // 10^-50 rounds to +0 as a float\n" % hex_float(POWER_LOW))
+    out.append("inline constexpr float high = %s; // 10^40 rounds to +infinity as a float\n" % hex_float(POWER_HIGH))
+    out.append("inline constexpr int tableSizeLog2 = %d;\n" % POWER_TABLE_BITS)
+    out.append("inline constexpr std::uint64_t tableBits[%d] = {\n" % POWER_TABLE_SIZE)
+    for j in range(0, POWER_TABLE_SIZE, 4):
+        out.append("    " + " ".join("0x%016x," % v for v in power_c["tableBits"][j:j + 4]) + "\n")
+    out.append("};\n")
+    out.append("inline constexpr double measuredMaxUlp = %.4f;\n" % power_worst)
+    out.append("// The sample above: every positiveStride-th float from +0 up to 40, then every\n"
+               "// negativeStride-th from -0 down to -50 (bit patterns, both ends included where the\n"
+               "// stride meets them), and FNV-1a (64 bits) over the bytes of the results, little-endian.\n")
+    out.append("inline constexpr std::uint32_t positiveStride = %d;\n" % (power_samples[1] - power_samples[0]))
+    out.append("inline constexpr std::uint32_t negativeStride = %d;\n" % (power_samples[-1] - power_samples[-2]))
+    out.append("inline constexpr std::uint64_t sampleChecksum = 0x%016x;\n" % power_checksum)
+    out.append("} // namespace powerOfTen\n\n")
+
+    out.append("/** VectorTanh, in single precision. Below %g: tanh (a) = a + a t (p0 + p1 t + ... + p4 t^4)\n"
+               "    with t = a^2, fitted by the Remez exchange to the least relative error on t in\n"
+               "    [0, %g]: %.3g. From there on: 1 - 2 / (e^(2a) + 1), e^(2a) = 2^n e^r with\n"
+               "    2a = n (ln2High + ln2Low) + r, and e^r = 1 + r + r^2 (q0 + q1 r + ... + q4 r^4) for\n"
+               "    |r| <= 1.001 ln 2 / 2, fitted likewise: %.3g. Measured: %.4f ulp at most (every\n"
+               "    209th float from 0.25 to 2 and every 9105th from 0 to 10). */\n"
+               "namespace vectorTanh\n{\n" % (TANH_THRESHOLD, TANH_THRESHOLD ** 2, tanh_fit_error, exp_fit_error, tanh_worst))
+    out.append("inline constexpr float threshold = %s;\n" % hex_float(TANH_THRESHOLD))
+    out.append("inline constexpr float clamp = %s; // tanh rounds to 1 from 9.011 on\n" % hex_float(TANH_CLAMP))
+    for name in ("p0", "p1", "p2", "p3", "p4", "q0", "q1", "q2", "q3", "q4", "ln2High", "ln2Low", "invLn2",
+                 "roundingShift"):
+        out.append("inline constexpr float %s = %s;\n" % (name, hex_float(tanh_c[name])))
+    out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace vectorTanh\n" % tanh_worst)
+    out.append("} // namespace FastMathCoefficients\n")
+    OUTPUT.write_text("".join(out))
+
+
+HEADER_TEXT = """// Generated by tools/make_fast_math.py; edit the script, not this file.
+#pragma once
+
+#include <cstdint>
+
+"""
+
+def print_checkpoints():
+    """Prints the exact values at a few arguments, rounded to double, as C++ table rows (the engine
+    tests hold them)."""
+    import sys
+
+    log10_args = [1.0, 10.0, 1e-12, 0.5, 2.0, 0.70710677, 0.70710671, 1.4142135, 0.99999994, 1.0000001,
+                  float_from_bits(0x00800000), float_from_bits(0x7F7FFFFF), float_from_bits(0x00000001),
+                  float_from_bits(0x00012345), 3.0, 7.25e-6, 123456.78, 0.031622775]
+    power_args = [0.0, -1.0, -2.0, -5.0, -0.05, -0.4, -4.99, -8.0, 0.5, 1.0, 3.0, 10.0, -37.5, -44.9, -45.5,
+                  38.5, -0.00012345, 1e-9]
+    tanh_args = [0.5625, float_from_bits(0x3F0FFFFF), 0.125, 1e-4, 0.3, 0.55, 0.6, 1.0, 1.5, 2.5, 4.0, 7.0, 9.0,
+                 9.02, 2.0 ** -20, float_from_bits(0x3F1F0000)]
+    for name, args, exact in (("log10", log10_args, exact_log10), ("powerOfTen", power_args, exact_power_of_ten),
+                              ("tanh", tanh_args, exact_tanh)):
+        sys.stdout.write("// %s\n" % name)
+        for x in args:
+            x = f32(x)
+            sys.stdout.write("{%sf, %s},\n" % (hex_double(x), hex_double(float(exact(x)))))
+
+
+if __name__ == "__main__":
+    import sys
+
+    if sys.argv[1:] == ["--checkpoints"]:
+        print_checkpoints()
+    else:
+        main()
