@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatPair.h"
+#include "engine/dsp/Tangent.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,7 +10,10 @@
 
 /** A state-variable (topology-preserving transform) filter on floats with the interface and the
     arithmetic of JUCE's dsp::StateVariableTPTFilter<float>: the same coefficient formulas and the
-    same products and sums in the same order, so it gives the same output to the last bit.
+    same products and sums in the same order, so it gives the same output to the last bit. Only
+    the tangent in the corner's coefficient is our own, tangentOf, whose float is the correctly
+    rounded float of the true tangent but for rare arguments within a couple of double units of
+    halfway between two floats.
 
     Its coefficients and per-channel state are open to the renderer's block loops through
     section() and storeSection(), so a loop can keep them in registers.
@@ -164,7 +168,7 @@ public:
 private:
     void update() noexcept
     {
-        g = (float) std::tan (juce::MathConstants<double>::pi * (double) cutoffFrequency / sampleRate);
+        g = (float) tangentOf (juce::MathConstants<double>::pi * (double) cutoffFrequency / sampleRate);
         R2 = (float) (1.0 / (double) resonance);
         h = (float) (1.0 / (1.0 + (double) (R2 * g) + (double) (g * g)));
     }
