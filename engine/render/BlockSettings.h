@@ -69,8 +69,12 @@ struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
     bool tapeIsOut() const noexcept { return !tapeRuns && !effectiveTape.isRamp && effectiveTape.value == 0.0f; }
 
     /** Whether the output stage runs the depth shelf, the saturation trim and the TAPE crosstalk
-        in its own loop: when the texture stage is off, nothing lies between them. */
-    bool depthInOutputStage = false;
+        in its own loop: when the texture stage is off, nothing lies between them. Otherwise they
+        run on their own (depthRunsOnItsOwn). */
+    bool depthInOutputStage = false, depthRunsOnItsOwn = true;
+
+    /** True: the flag of the stages that run in every block. */
+    bool runsInEveryBlock = true;
 
     /** How much of each channel TAPE leaks into the other, at full effect. */
     static constexpr float tapeCrosstalkAmount = 0.001f;

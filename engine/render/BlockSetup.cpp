@@ -409,6 +409,7 @@ void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
 
     block.toneRuns = stageHold.tone > 0;
     block.depthInOutputStage = !block.textureOn;
+    block.depthRunsOnItsOwn = !block.depthInOutputStage;
 
     if (!block.clarityWasRamping && block.clarityStartValue < 0.001f)
         block.tonePosition = BlockSettings::TonePosition::tilt;

@@ -22,8 +22,9 @@ struct HalQuorvelAudioProcessor::ChainStage
 
     const char* name;
     Process process;
-    /** False: the stage leaves this block and its own state as they are, and is skipped. */
-    Condition runs;
+    /** The block's flag that says whether the stage runs; false: the stage leaves this block and
+        its own state as they are, and is skipped. */
+    bool BlockSettings::*runs;
     /** Whether the one loop of processChainInOneLoop does what the stage would do in this block;
         null for a stage the loop never runs. */
     Condition inOneLoop;
@@ -33,8 +34,6 @@ namespace
 {
 using P = HalQuorvelAudioProcessor;
 using Block = P::BlockSettings;
-
-bool always (P&, const Block&) { return true; }
 
 /** A side's cut filters as the one loop runs them: corners and on-weights standing still, and a
     high-pass followed by a low-pass. */
@@ -49,20 +48,19 @@ bool settledInOneLoop (const CutFilterPair& filters) noexcept
     added here runs in the chain stage by stage, and keeps the one loop out of every block in
     which it runs until the loop is taught to stand in for it. */
 const HalQuorvelAudioProcessor::ChainStage HalQuorvelAudioProcessor::chainStages[] = {
-    {"input gain, trim and filters", &P::processInputStage, always,
+    {"input gain, trim and filters", &P::processInputStage, &Block::runsInEveryBlock,
      [] (P& p, const Block& b) { return settledInOneLoop (ChainCutFilters::input (p, b)); }},
-    {"tone", &P::processToneStage, [] (P&, const Block& b) { return b.toneRuns; }, nullptr},
-    {"FET", &P::processFetStage, [] (P&, const Block& b) { return b.fetRuns; }, nullptr},
-    {"TUBE", &P::processTubeStage, [] (P&, const Block& b) { return b.tubeRuns; }, nullptr},
+    {"tone", &P::processToneStage, &Block::toneRuns, nullptr},
+    {"FET", &P::processFetStage, &Block::fetRuns, nullptr},
+    {"TUBE", &P::processTubeStage, &Block::tubeRuns, nullptr},
     // Its detector follows the signal in every block, whether or not the stage is in.
-    {"TAPE", &P::processTapeStage, always, [] (P&, const Block& b) { return b.tapeIsOut(); }},
-    {"PUNCH", &P::processPunchStage, [] (P&, const Block& b) { return b.punchRuns; }, nullptr},
-    {"QUOR", &P::processQuorStage, [] (P&, const Block& b) { return b.quorRuns; }, nullptr},
-    {"WARMTH", &P::processWarmthStage, [] (P&, const Block& b) { return b.warmthRuns; }, nullptr},
+    {"TAPE", &P::processTapeStage, &Block::runsInEveryBlock, [] (P&, const Block& b) { return b.tapeIsOut(); }},
+    {"PUNCH", &P::processPunchStage, &Block::punchRuns, nullptr},
+    {"QUOR", &P::processQuorStage, &Block::quorRuns, nullptr},
+    {"WARMTH", &P::processWarmthStage, &Block::warmthRuns, nullptr},
     // The output stage runs these in its own loop when nothing lies between them.
-    {"depth, saturation trim and crosstalk", &P::processDepthTrimAndCrosstalk,
-     [] (P&, const Block& b) { return !b.depthInOutputStage; }, nullptr},
-    {"output gain, trim, texture and filters", &P::processOutputStage, always,
+    {"depth, saturation trim and crosstalk", &P::processDepthTrimAndCrosstalk, &Block::depthRunsOnItsOwn, nullptr},
+    {"output gain, trim, texture and filters", &P::processOutputStage, &Block::runsInEveryBlock,
      [] (P& p, const Block& b) { return !b.textureOn && settledInOneLoop (ChainCutFilters::output (p, b)); }},
 };
 
@@ -93,8 +91,13 @@ void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
 
 bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
 {
+    // The stages the loop never runs first: most blocks that cannot take it show it there.
     for (const auto& stage : chainStages)
-        if (stage.runs (*this, block) && (stage.inOneLoop == nullptr || !stage.inOneLoop (*this, block)))
+        if (block.*stage.runs && stage.inOneLoop == nullptr)
+            return false;
+
+    for (const auto& stage : chainStages)
+        if (block.*stage.runs && stage.inOneLoop != nullptr && !stage.inOneLoop (*this, block))
             return false;
 
     return true;
@@ -103,7 +106,7 @@ bool HalQuorvelAudioProcessor::chainRunsInOneLoop (const BlockSettings& block)
 void HalQuorvelAudioProcessor::renderChainStageByStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
     for (const auto& stage : chainStages)
-        if (stage.runs (*this, block))
+        if (block.*stage.runs)
             (this->*stage.process) (buffer, block);
 }
 
