@@ -2,7 +2,8 @@
 // FET's level loop (log10 of a piece of envelope values), its power-of-ten loop (10^y where the
 // level lies above the threshold) and a saturation stage's batch of tanh arguments. The
 // "items_per_second" counter gives the values per second; the C library's functions run the
-// same loops for comparison.
+// same loops for comparison. The detector loop measures log10's latency instead: like the tape
+// detector, each step's input depends on the previous step's logarithm, so nothing runs ahead.
 
 #include "engine/dsp/Log10.h"
 #include "engine/dsp/PowerOfTen.h"
@@ -63,6 +64,25 @@ void levelLoop (benchmark::State& state, Log10 log10Function)
     state.SetItemsProcessed ((int64_t) state.iterations() * pieceLength);
 }
 
+/** An envelope that follows its own level: each step needs the previous step's log10, so the
+    time per step is the chain's latency. */
+template <typename Log10>
+void detectorChain (benchmark::State& state, Log10 log10Function)
+{
+    constexpr int steps = 1024;
+    auto e = 0.5f;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < steps; ++i)
+            e = e * 0.999f + 1.0e-3f * (1.0f + 0.01f * log10Function (e));
+
+        benchmark::DoNotOptimize (e);
+    }
+
+    state.SetItemsProcessed ((int64_t) state.iterations() * steps);
+}
+
 template <typename PowerOfTen>
 void powerLoop (benchmark::State& state, PowerOfTen powerFunction)
 {
@@ -115,6 +135,8 @@ void tanhBatch (benchmark::State& state, bool library)
 
 BENCHMARK_CAPTURE (levelLoop, log10Of, [] (float x) { return log10Of (x); });
 BENCHMARK_CAPTURE (levelLoop, library, [] (float x) { return std::log10 (x); });
+BENCHMARK_CAPTURE (detectorChain, log10Of, [] (float x) { return log10Of (x); });
+BENCHMARK_CAPTURE (detectorChain, library, [] (float x) { return std::log10 (x); });
 BENCHMARK_CAPTURE (powerLoop, powerOfTen, [] (float y) { return powerOfTen (y); });
 BENCHMARK_CAPTURE (powerLoop, library, [] (float y) { return std::pow (10.0f, y); });
 BENCHMARK_CAPTURE (tanhBatch, VectorTanh, false);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fits the coefficients of the renderer's own math functions and writes them as a C++ header.
 
-    engine/dsp/FastMathCoefficients.h   the polynomials of log10Of, powerOfTen and VectorTanh, and
+    engine/dsp/FastMathCoefficients.h   the polynomials of log10Of, powerOfTen and VectorTanh,
+                                        log10Of's table of reciprocals and their logarithms, and
                                         powerOfTen's table of powers of two
 
 Needs only Python's standard library: every function is summed from its Taylor series in
@@ -12,7 +13,14 @@ powerOfTen, float for the tanh). powerOfTen's table holds 2^(j/32) for j = 0 ...
 here as e^((j/32) ln 2) in the same 60-digit arithmetic and rounded to the nearest double (Python's
 float () of a Decimal rounds correctly), written as the double's bits less j 2^47; the script
 measures each entry's error in double ulps against the 60-digit value and writes the largest into
-the header. The script then runs the C++
+the header. log10Of's table splits the reduced argument m (x = 2^k m, m in
+[0.7109375, 1.421875)) by the top 5 bits of its pattern into 32 slices; for each, g_j is 1 over the
+slice's centre rounded to a multiple of 2^-24 (exactly 1 for the slice around 1, whose centre 1 is
+by the choice of the range's start), so that m g_j has at most 49 significant bits and
+r = m g_j - 1 is exact in double precision; log10 (1 / g_j) is computed as -ln (g_j) / ln 10 in
+the 60-digit arithmetic and rounded to double, its error measured like powerOfTen's entries. The
+range of r over all slices, computed exactly from the slices' first and last floats, is where P,
+of degree 4, is fitted to log10 (1 + r) / r (its series (1 / ln 10) sum (-r)^(n-1) / n). The script then runs the C++
 steps again here, operation by operation in that precision (Python floats are IEEE doubles; float
 results are rounded to single precision after every operation, which gives the single-precision
 result for +, -, *, /), and measures their error in ulps against the decimal values on a sample of
@@ -89,18 +97,6 @@ def series(terms):
         if abs(term) < EPSILON:
             return total
     raise AssertionError("series did not converge")
-
-
-def log10_polynomial_target(t):
-    """(log10 ((1 + s) / (1 - s)) / s - 2 / ln 10) / s^2 for t = s^2: (2 / ln 10) sum t^(n-1) / (2n + 1)."""
-    def terms():
-        power = D(1)
-        n = 1
-        while True:
-            yield power / (2 * n + 1)
-            power *= t
-            n += 1
-    return 2 / LN10 * series(terms())
 
 
 def exp2_polynomial_target(r):
@@ -269,22 +265,70 @@ def remez(target, low, high, degree, grid_size=2000, iterations=30):
 
 
 # ---------------------------------------------------------------------------------------------
-# log10Of: x = 2^k m with m in [sqrt(1/2), sqrt(2)), s = (m - 1) / (m + 1),
-# log10 (m) = (2 / ln 10) atanh (s) = s (2 / ln 10) + s^3 P (s^2).
+# log10Of, table-driven: x = 2^k m with m in [LOG10_M_LOW, 2 LOG10_M_LOW); the bit patterns of
+# that range fall into 32 slices of 2^18 patterns (j the slice), and each slice has a centre c_j
+# whose reciprocal g_j is a short number: r = m g_j - 1 is then exact in double precision, and
+# log10 (x) = k log10 (2) + log10 (c_j) + r P (r) with log10 (c_j) = -log10 (g_j) from the table
+# and P a polynomial fitted to log10 (1 + r) / r.
 
-LOG10_REDUCTION_BASE = 0x3F3504F3  # the float just below sqrt (1/2)
-LOG10_DEGREE = 3
+LOG10_TABLE_BITS = 5
+LOG10_TABLE_SIZE = 1 << LOG10_TABLE_BITS
+LOG10_SLICE_SHIFT = 23 - LOG10_TABLE_BITS
+# 1.0 sits in the middle of its slice: 18.5 slices of 2^18 patterns below it.
+LOG10_REDUCTION_BASE = 0x3F800000 - (37 << (LOG10_SLICE_SHIFT - 1))  # 0x3f360000, 0.7109375
+LOG10_DEGREE = 4
+LOG10_INVERSE_BITS = 24  # g_j to 2^-24: at most 25 significant bits, m g_j at most 49
+
+
+def log10_table():
+    """g_j, the reciprocal of the centre of slice j rounded to a multiple of 2^-24 (1 exactly for
+    the slice that holds 1, so that log10Of (1) is 0), log10 (1 / g_j) rounded to double, the
+    largest error of those in double ulps, and the range of r = m g_j - 1 over every slice."""
+    inverses, logs, worst = [], [], 0.0
+    r_low, r_high = D(0), D(0)
+    one_slice = ((0x3F800000 - LOG10_REDUCTION_BASE) >> LOG10_SLICE_SHIFT)
+    for j in range(LOG10_TABLE_SIZE):
+        first = D(float_from_bits(LOG10_REDUCTION_BASE + (j << LOG10_SLICE_SHIFT)))
+        last = D(float_from_bits(LOG10_REDUCTION_BASE + ((j + 1) << LOG10_SLICE_SHIFT) - 1))
+        if j == one_slice:
+            g = D(1)
+        else:
+            g = D(round(2 / (first + last) * 2 ** LOG10_INVERSE_BITS)) / 2 ** LOG10_INVERSE_BITS
+        assert float(g) == g
+        exact = -(g.ln() / LN10)
+        entry = float(exact)
+        if entry != 0.0:
+            ulp = D(2) ** (math.frexp(entry)[1] - 53)
+            worst = max(worst, float(abs(D(entry) - exact) / ulp))
+        inverses.append(float(g))
+        logs.append(entry)
+        r_low, r_high = min(r_low, first * g - 1), max(r_high, last * g - 1)
+    return inverses, logs, worst, r_low, r_high
+
+
+def log10_polynomial_target(r):
+    """log10 (1 + r) / r: (1 / ln 10) sum (-r)^(n-1) / n."""
+    def terms():
+        power = D(1)
+        n = 1
+        while True:
+            yield power / n
+            power *= -r
+            n += 1
+    return series(terms()) / LN10
 
 
 def log10_steps(bits, shift, c):
     """log10Of's double-precision steps for the bits of a positive normal float."""
     offset = (bits - LOG10_REDUCTION_BASE) & 0xFFFFFFFF
     k = (offset ^ 0x80000000) - 0x80000000 >> 23
+    j = (offset >> LOG10_SLICE_SHIFT) & (LOG10_TABLE_SIZE - 1)
     m = float_from_bits((bits - (k << 23)) & 0xFFFFFFFF)
-    s = (m - 1.0) / (m + 1.0)
-    t = s * s
-    p = (c["c0"] + t * c["c1"]) + (t * t) * (c["c2"] + t * c["c3"])
-    return f32(((k + shift) * c["log10Of2"] + s * c["twoOverLn10"]) + (s * t) * p)
+    r = m * c["inverse"][j] - 1.0
+    high = (k + shift) * c["log10Of2"] + c["log10OfCentre"][j]
+    r2 = r * r
+    p = ((c["c0"] + r * c["c1"]) + r2 * (c["c2"] + r * c["c3"])) + (r2 * r2) * c["c4"]
+    return f32(high + r * p)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -381,16 +425,21 @@ def sampled_bits(first, last, count):
 
 def main():
     # log10Of
-    t_max = ((D(2).sqrt() - 1) / (D(2).sqrt() + 1)) ** 2
-    log10_fit, log10_fit_error = remez(log10_polynomial_target, 0, t_max * D("1.0001"), LOG10_DEGREE)
+    log10_inverses, log10_logs, log10_table_worst, r_low, r_high = log10_table()
+    log10_fit, log10_fit_error = remez(log10_polynomial_target, r_low * D("1.0001"), r_high * D("1.0001"), LOG10_DEGREE)
     log10_c = {"c%d" % i: float(v) for i, v in enumerate(log10_fit)}
     log10_c["log10Of2"] = float(D(2).ln() / LN10)
-    log10_c["twoOverLn10"] = float(2 / LN10)
+    log10_c["inverse"] = log10_inverses
+    log10_c["log10OfCentre"] = log10_logs
     log10_worst = max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
                       for bits in sampled_bits(0x00800000, 0x7F800000, 60000))
     log10_worst = max(log10_worst, max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
                                        for bits in sampled_bits(0x3F000000, 0x40000000, 60000)))
-    print("log10: fit %.3g, worst %.4f ulp" % (log10_fit_error, log10_worst))
+    # Around 1, where the result is r P (r) alone and smallest: every 17th float of its slice.
+    log10_worst = max(log10_worst, max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
+                                       for bits in range(0x3F7E0000, 0x3F820000, 17) if bits != 0x3F800000))
+    print("log10: table %.4f double ulp, r in [%.6f, %.6f], fit %.3g, worst %.4f ulp"
+          % (log10_table_worst, r_low, r_high, log10_fit_error, log10_worst))
 
     # powerOfTen
     power_fit, power_fit_error = remez(lambda u: exp2_polynomial_target(u / POWER_TABLE_SIZE) / POWER_TABLE_SIZE,
@@ -444,14 +493,28 @@ def main():
 
     out = [HEADER_TEXT]
     out.append("namespace FastMathCoefficients\n{\n")
-    out.append("/** log10Of: log10 (m) = s twoOverLn10 + s^3 (c0 + c1 s^2 + c2 s^4 + c3 s^6) for s = (m - 1) / (m + 1),\n"
-               "    m in [sqrt (1/2), sqrt (2)), in double precision. Fitted by the Remez exchange to the\n"
-               "    least relative error on s^2 in [0, %.6f]: %.3g. Measured: %.4f ulp at most (every\n"
-               "    279th float from 0.5 to 2 and every 35511th positive normal float). */\n"
-               "namespace log10Of\n{\n" % (float(t_max), log10_fit_error, log10_worst))
-    out.append("inline constexpr std::uint32_t reductionBase = 0x%08x; // the float just below sqrt (1/2)\n" % LOG10_REDUCTION_BASE)
-    for name in ("c0", "c1", "c2", "c3", "log10Of2", "twoOverLn10"):
+    out.append("/** log10Of: x = 2^k m with m in [%g, %g); the bit patterns from reductionBase on fall into\n"
+               "    %d slices of 2^%d patterns per octave (j the slice). inverse[j] is 1 over slice j's centre,\n"
+               "    rounded to a multiple of 2^-%d (1 for the slice that holds 1), so that r = m inverse[j] - 1\n"
+               "    is exact in double precision, r in [%.6f, %.6f]; log10OfCentre[j] = -log10 (inverse[j])\n"
+               "    rounded to double (%.4f double ulp at most). log10 (x) = k log10Of2 + log10OfCentre[j]\n"
+               "    + r P (r), P = c0 + c1 r + ... + c4 r^4 fitted by the Remez exchange to the least\n"
+               "    relative error against log10 (1 + r) / r on that range: %.3g. Measured: %.4f ulp at most\n"
+               "    (every 279th float from 0.5 to 2, every 35511th positive normal float and every 17th\n"
+               "    float from 0.9922 to 1.0156). */\n"
+               "namespace log10Of\n{\n"
+               % (float_from_bits(LOG10_REDUCTION_BASE), 2 * float_from_bits(LOG10_REDUCTION_BASE), LOG10_TABLE_SIZE,
+                  LOG10_SLICE_SHIFT, LOG10_INVERSE_BITS, r_low, r_high, log10_table_worst, log10_fit_error, log10_worst))
+    out.append("inline constexpr std::uint32_t reductionBase = 0x%08x; // %g: 1 in the middle of its slice\n"
+               % (LOG10_REDUCTION_BASE, float_from_bits(LOG10_REDUCTION_BASE)))
+    out.append("inline constexpr int tableSizeLog2 = %d;\n" % LOG10_TABLE_BITS)
+    for name in ("c0", "c1", "c2", "c3", "c4", "log10Of2"):
         out.append("inline constexpr double %s = %s;\n" % (name, hex_double(log10_c[name])))
+    for name in ("inverse", "log10OfCentre"):
+        out.append("inline constexpr double %s[%d] = {\n" % (name, LOG10_TABLE_SIZE))
+        for j in range(0, LOG10_TABLE_SIZE, 4):
+            out.append("    " + " ".join("%s," % hex_double(v) for v in log10_c[name][j:j + 4]) + "\n")
+        out.append("};\n")
     out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace log10Of\n\n" % log10_worst)
 
     out.append("/** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest\n"

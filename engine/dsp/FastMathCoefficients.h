@@ -5,19 +5,45 @@
 
 namespace FastMathCoefficients
 {
-/** log10Of: log10 (m) = s twoOverLn10 + s^3 (c0 + c1 s^2 + c2 s^4 + c3 s^6) for s = (m - 1) / (m + 1),
-    m in [sqrt (1/2), sqrt (2)), in double precision. Fitted by the Remez exchange to the
-    least relative error on s^2 in [0, 0.029437]: 1.69e-09. Measured: 0.5001 ulp at most (every
-    279th float from 0.5 to 2 and every 35511th positive normal float). */
+/** log10Of: x = 2^k m with m in [0.710938, 1.42188); the bit patterns from reductionBase on fall into
+    32 slices of 2^18 patterns per octave (j the slice). inverse[j] is 1 over slice j's centre,
+    rounded to a multiple of 2^-24 (1 for the slice that holds 1), so that r = m inverse[j] - 1
+    is exact in double precision, r in [-0.015151, 0.015625]; log10OfCentre[j] = -log10 (inverse[j])
+    rounded to double (0.4980 double ulp at most). log10 (x) = k log10Of2 + log10OfCentre[j]
+    + r P (r), P = c0 + c1 r + ... + c4 r^4 fitted by the Remez exchange to the least
+    relative error against log10 (1 + r) / r on that range: 8.99e-12. Measured: 0.5001 ulp at most
+    (every 279th float from 0.5 to 2, every 35511th positive normal float and every 17th
+    float from 0.9922 to 1.0156). */
 namespace log10Of
 {
-inline constexpr std::uint32_t reductionBase = 0x3f3504f3; // the float just below sqrt (1/2)
-inline constexpr double c0 = 0x1.287a762e8ce59p-2;
-inline constexpr double c1 = 0x1.63c66ea617b33p-3;
-inline constexpr double c2 = 0x1.fbe1ad90ee6bep-4;
-inline constexpr double c3 = 0x1.9f07b7026f0a6p-4;
+inline constexpr std::uint32_t reductionBase = 0x3f360000; // 0.710938: 1 in the middle of its slice
+inline constexpr int tableSizeLog2 = 5;
+inline constexpr double c0 = 0x1.bcb7b1526d176p-2;
+inline constexpr double c1 = -0x1.bcb7b126f87p-3;
+inline constexpr double c2 = 0x1.287a780304918p-3;
+inline constexpr double c3 = -0x1.bcce1e4aedc3ep-4;
+inline constexpr double c4 = 0x1.6382d12b563f9p-4;
 inline constexpr double log10Of2 = 0x1.34413509f79ffp-2;
-inline constexpr double twoOverLn10 = 0x1.bcb7b1526e50ep-1;
+inline constexpr double inverse[32] = {
+    0x1.642c87p+0, 0x1.5c9884p+0, 0x1.555556p+0, 0x1.4e5e0bp+0,
+    0x1.47ae15p+0, 0x1.414142p+0, 0x1.3b13b2p+0, 0x1.3521dp+0,
+    0x1.2f684dp+0, 0x1.29e413p+0, 0x1.24924ap+0, 0x1.1f7048p+0,
+    0x1.1a7b97p+0, 0x1.15b1e7p+0, 0x1.111112p+0, 0x1.0c9716p+0,
+    0x1.084211p+0, 0x1.041042p+0, 0x1p+0, 0x1.f07c2p-1,
+    0x1.e1e1e4p-1, 0x1.d41d44p-1, 0x1.c71c74p-1, 0x1.bacf92p-1,
+    0x1.af286ep-1, 0x1.a41a42p-1, 0x1.99999ap-1, 0x1.8f9c1ap-1,
+    0x1.861862p-1, 0x1.7d05f6p-1, 0x1.745d18p-1, 0x1.6c16c2p-1,
+};
+inline constexpr double log10OfCentre[32] = {
+    -0x1.25ba85aaea5bap-3, -0x1.1299a83d169b5p-3, -0x1.ffbfc63536e2p-4, -0x1.db11f064e0b9ep-4,
+    -0x1.b721cfe9bffdcp-4, -0x1.93e7e22ff82bep-4, -0x1.715d113b32e9bp-4, -0x1.4f7aaf58746c1p-4,
+    -0x1.2e3a7ac6bfcccp-4, -0x1.0d966f0e0128p-4, -0x1.db11f7e2b8e35p-5, -0x1.9c197c7bb88eap-5,
+    -0x1.5e397271c1115p-5, -0x1.2168289b84c3p-5, -0x1.cb39151f97a59p-6, -0x1.559bed2d8b6b1p-6,
+    -0x1.c3d09d864821cp-7, -0x1.c03aec62dac3p-8, 0x0p+0, 0x1.b5e8ed1f986adp-7,
+    0x1.af5f736b23facp-6, 0x1.3ed109198d379p-5, 0x1.a30a8c01721c4p-5, 0x1.0242894c5d81dp-4,
+    0x1.31b2fc3d82b49p-4, 0x1.5fe803038e94dp-4, 0x1.8cf181cbaccfbp-4, 0x1.b8de48ab51a98p-4,
+    0x1.e3bc1884fc029p-4, 0x1.06cbd206d587ep-3, 0x1.1b3e702fdd46dp-3, 0x1.2f3b67b304c04p-3,
+};
 inline constexpr double measuredMaxUlp = 0.5001;
 } // namespace log10Of
 
