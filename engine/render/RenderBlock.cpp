@@ -20,6 +20,7 @@ struct HalQuorvelAudioProcessor::ChainStage
     using Process = void (HalQuorvelAudioProcessor::*) (juce::AudioBuffer<float>&, const BlockSettings&);
     using Condition = bool (*) (HalQuorvelAudioProcessor&, const BlockSettings&);
 
+    /** What the stage is, for a reader and a debugger. */
     const char* name;
     Process process;
     /** The block's flag that says whether the stage runs; false: the stage leaves this block and
@@ -41,7 +42,6 @@ bool settledInOneLoop (const CutFilterPair& filters) noexcept
 {
     return filters.standsStill() && filters.hasUsualTypes() && !filters.highPassOn.isRamp && !filters.lowPassOn.isRamp;
 }
-
 } // namespace
 
 /** The chain from the input gain to the output filters, in the order the stages run. A stage
