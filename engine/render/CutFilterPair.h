@@ -91,6 +91,13 @@ struct CutFilterPair
     /** Whether both corners stand still for the block. */
     bool standsStill() const noexcept { return !highPassCorner.isRamp && !lowPassCorner.isRamp; }
 
+    /** Whether the pair runs as the one-loop path runs it: corners and on-weights standing still
+        for the block, and a high-pass followed by a low-pass. */
+    bool settledForOneLoop() const noexcept
+    {
+        return standsStill() && hasUsualTypes() && !highPassOn.isRamp && !lowPassOn.isRamp;
+    }
+
     /** Whether the filters are a high-pass and then a low-pass, as the banks are prepared. */
     bool hasUsualTypes() const noexcept
     {

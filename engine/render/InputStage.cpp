@@ -65,12 +65,9 @@ ChannelValue<numChannels> gainedInput (float* const* channels, const Block& bloc
     texture, and the depth left to the output side's loop. */
 void assertRunsInOneLoop (const Block& block, const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
 {
-    const auto settled = [] (const CutFilterPair& pair)
-    { return pair.standsStill() && pair.hasUsualTypes() && !pair.highPassOn.isRamp && !pair.lowPassOn.isRamp; };
-
-    jassert (settled (inputPair) && settled (outputPair));
+    jassert (inputPair.settledForOneLoop() && outputPair.settledForOneLoop());
     jassert (block.tapeIsOut() && !block.textureOn && block.depthInOutputStage);
-    juce::ignoreUnused (settled, block, inputPair, outputPair);
+    juce::ignoreUnused (block, inputPair, outputPair);
 }
 
 /** The chain from the input gain to the output filters in one loop, TAPE's idle detector inside

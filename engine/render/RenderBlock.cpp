@@ -35,13 +35,6 @@ namespace
 {
 using P = HalQuorvelAudioProcessor;
 using Block = P::BlockSettings;
-
-/** A side's cut filters as the one loop runs them: corners and on-weights standing still, and a
-    high-pass followed by a low-pass. */
-bool settledInOneLoop (const CutFilterPair& filters) noexcept
-{
-    return filters.standsStill() && filters.hasUsualTypes() && !filters.highPassOn.isRamp && !filters.lowPassOn.isRamp;
-}
 } // namespace
 
 /** The chain from the input gain to the output filters, in the order the stages run. A stage
@@ -49,7 +42,7 @@ bool settledInOneLoop (const CutFilterPair& filters) noexcept
     which it runs until the loop is taught to stand in for it. */
 const HalQuorvelAudioProcessor::ChainStage HalQuorvelAudioProcessor::chainStages[] = {
     {"input gain, trim and filters", &P::processInputStage, &Block::runsInEveryBlock,
-     [] (P& p, const Block& b) { return settledInOneLoop (ChainCutFilters::input (p, b)); }},
+     [] (P& p, const Block& b) { return ChainCutFilters::input (p, b).settledForOneLoop(); }},
     {"tone", &P::processToneStage, &Block::toneRuns, nullptr},
     {"FET", &P::processFetStage, &Block::fetRuns, nullptr},
     {"TUBE", &P::processTubeStage, &Block::tubeRuns, nullptr},
@@ -61,7 +54,7 @@ const HalQuorvelAudioProcessor::ChainStage HalQuorvelAudioProcessor::chainStages
     // The output stage runs these in its own loop when nothing lies between them.
     {"depth, saturation trim and crosstalk", &P::processDepthTrimAndCrosstalk, &Block::depthRunsOnItsOwn, nullptr},
     {"output gain, trim, texture and filters", &P::processOutputStage, &Block::runsInEveryBlock,
-     [] (P& p, const Block& b) { return !b.textureOn && settledInOneLoop (ChainCutFilters::output (p, b)); }},
+     [] (P& p, const Block& b) { return !b.textureOn && ChainCutFilters::output (p, b).settledForOneLoop(); }},
 };
 
 void HalQuorvelAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer)
