@@ -68,10 +68,12 @@ struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
         detector moves. */
     bool tapeIsOut() const noexcept { return !tapeRuns && !effectiveTape.isRamp && effectiveTape.value == 0.0f; }
 
-    /** Whether the output stage runs the depth shelf, the saturation trim and the TAPE crosstalk
-        in its own loop: when the texture stage is off, nothing lies between them. Otherwise they
-        run on their own (depthRunsOnItsOwn). */
-    bool depthInOutputStage = false, depthRunsOnItsOwn = true;
+    /** Whether the depth shelf, the saturation trim and the TAPE crosstalk run in a loop of their
+        own: with the texture stage on. Without it nothing lies between them and the output
+        stage, which then runs them in its own loop (depthInOutputStage). */
+    bool depthRunsOnItsOwn = true;
+
+    bool depthInOutputStage() const noexcept { return !depthRunsOnItsOwn; }
 
     /** True: the flag of the stages that run in every block. */
     bool runsInEveryBlock = true;

@@ -408,8 +408,7 @@ void HalQuorvelAudioProcessor::stepActivityHolds (BlockSettings& block)
         stageHold.tone = juce::jmax (0, stageHold.tone - n);
 
     block.toneRuns = stageHold.tone > 0;
-    block.depthInOutputStage = !block.textureOn;
-    block.depthRunsOnItsOwn = !block.depthInOutputStage;
+    block.depthRunsOnItsOwn = block.textureOn;
 
     if (!block.clarityWasRamping && block.clarityStartValue < 0.001f)
         block.tonePosition = BlockSettings::TonePosition::tilt;

@@ -66,7 +66,7 @@ ChannelValue<numChannels> gainedInput (float* const* channels, const Block& bloc
 void assertRunsInOneLoop (const Block& block, const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
 {
     jassert (inputPair.settledForOneLoop() && outputPair.settledForOneLoop());
-    jassert (block.tapeIsOut() && !block.textureOn && block.depthInOutputStage);
+    jassert (block.tapeIsOut() && !block.textureOn && block.depthInOutputStage());
     juce::ignoreUnused (block, inputPair, outputPair);
 }
 

@@ -41,7 +41,7 @@ void HalQuorvelAudioProcessor::processOutputStage (juce::AudioBuffer<float>& buf
     const auto numChannels = block.numChannels;
     const auto filters = ChainCutFilters::output (*this, block);
 
-    if (block.depthInOutputStage)
+    if (block.depthInOutputStage())
     {
         if (numChannels == 2)
             runDepthInFilterLoop<2> (depthShelf, filters, channels, block);
