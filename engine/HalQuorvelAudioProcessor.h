@@ -244,7 +244,7 @@ public:
         numScratchBuffers
     };
 
-    /** Grown by the renderer when a block first needs them; preparation leaves them alone. */
+    /** Sized by preparation for the longest block, as the block buffers are. */
     std::array<std::vector<float>, numScratchBuffers> scratchBuffers;
 
     LinearSmoother inputGainSmooth, outputGainSmooth, depthSmooth, toneSmooth;
@@ -258,6 +258,22 @@ public:
     LinearSmoother clarityWeightSmooth, effectiveTapeSmooth;
     /** Slow (90 ms) copies of the amounts that drive the coefficient builder. */
     LinearSmoother tapeDriveSlow, tapeMixSlow, tubeMixSlow, punchMixSlow, warmthMixSlow;
+
+    /** One smoothed value of the renderer: its smoother, its ramp time and its target for a
+        parameter snapshot. Preparation snaps the smoother to that target and a block's set-up
+        sets it, both from the tables below, so the two cannot drift apart. */
+    struct SmoothedValue
+    {
+        const char* name;
+        LinearSmoother HalQuorvelAudioProcessor::*smoother;
+        double rampSeconds;
+        float (*target) (const HalQuorvelAudioProcessor&, const BlockParameters&);
+    };
+
+    /** The values whose targets follow the parameter snapshot alone (SmoothedValues.cpp). */
+    static const SmoothedValue smoothedValues[35];
+    /** The values whose targets also follow a switch the renderer steps in every block. */
+    static const SmoothedValue switchedSmoothedValues[1];
 
     // TAPE
     static constexpr int tapeCutoffTableSize = 257;
@@ -274,8 +290,11 @@ public:
     float tapeDetectorFastReleasePole = 0.0f; // 50 ms
     float tapeDetectorSlowReleasePole = 0.0f; // 200 ms
     float tapeDetectorEnvelope = 0.0f, tapeGainReductionDb = 0.0f;
+    /** TAPE's switch (stepTapeSwitch): whether it is on, how long it stays on once its amount
+        falls below the off threshold, and the amount TAPE works with. */
     bool tapeActive = false;
     int tapeHoldSamples = 0;
+    float tapeSwitchAmount = 0.0f;
 
     // FET
     std::vector<float> fetEnvelope;
@@ -315,8 +334,6 @@ public:
     std::array<SettledGain, 3> settledTrimGains;
     SampleRateConstants sampleRateConstants;
     TapeDetectorLevels tapeDetectorLevels;
-    /** The length every scratch buffer has been grown to. */
-    int scratchBufferLength = 0;
 
     /** The renderer's record of the depth shelf's last design; cleared by preparation. */
     float lastDepthGain = notANumber;
@@ -441,6 +458,12 @@ private:
     void prepareTapeState (int numChannels);
     void prepareFetAndLimiterState (int numChannels);
     void prepareSmoothers();
+    /** Resets every smoother of the tables to its ramp time and snaps it to its target for the
+        parameters, with the switches those targets read started afresh. */
+    void seedSmoothers (const BlockParameters&);
+    /** Sets the targets of the tables' smoothers for a block's snapshot; those that follow the
+        parameters alone only when one has moved. */
+    void setSmootherTargets (const BlockParameters&, bool parametersMoved);
 
     /** Puts every filter memory, follower, gain, hold and smoother of the renderer back as
         preparation leaves them, for the current parameters; the coefficient sets and the sizes
@@ -515,7 +538,8 @@ public:
         oneLoopFellBack,
         numChainPaths
     };
-    using ChainPathCounts = std::array<int, (size_t) ChainPath::numChainPaths>;
+    /** Blocks counted by path; 64 bits, so that no count wraps in years of blocks. */
+    using ChainPathCounts = std::array<std::uint64_t, (size_t) ChainPath::numChainPaths>;
 
     static const char* chainPathName (ChainPath) noexcept;
 
@@ -531,10 +555,10 @@ public:
 private:
     bool setUpBlock (juce::AudioBuffer<float>&, BlockSettings&);
     void readParameterSnapshot (BlockSettings&);
-    void setModeAndOutputTargets (const BlockSettings&);
-    void updateLimiterRelease (const BlockSettings&);
-    void setInputAndStageTargets (const BlockSettings&);
-    float stepTapeHysteresis (const BlockSettings&);
+    /** Works out limiterReleaseCoefficient again when the clip mode or the sample rate moved. */
+    void updateLimiterRelease (int clipMode) noexcept;
+    /** Steps TAPE's switch over numSamples for its amount and sets tapeSwitchAmount. */
+    void stepTapeSwitch (float tape, int numSamples) noexcept;
     void fillBlockValues (BlockSettings&);
     void stepActivityHolds (BlockSettings&);
     void computeDriveAndMakeUp (BlockSettings&);

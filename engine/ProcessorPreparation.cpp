@@ -258,79 +258,12 @@ void HalQuorvelAudioProcessor::resetRenderState() noexcept
 
 void HalQuorvelAudioProcessor::prepareSmoothers()
 {
-    const auto fs = currentSampleRate;
-    const auto raw = [this] (ID index) { return readRawParameter (index); };
+    BlockParameters parameters;
 
-    const auto mode = choiceIndex (raw (ID::cleanModeIndex));
-    const auto w = modeWeightsFor (mode);
-    const auto clipMode = choiceIndex (raw (ID::clipModeIndex));
-    const auto lowCut = raw (ID::lowCutFreqIndex);
-    const auto highCut = raw (ID::highCutFreqIndex);
-    const auto outputHpf = raw (ID::outputHpfIndex);
-    const auto outputLpf = raw (ID::outputLpfIndex);
-    const auto tape = raw (ID::tapeMixIndex) / 100.0f;
+    for (size_t i = 0; i < parameters.parameters.size(); ++i)
+        parameters.parameters[i] = readRawParameter ((ID) i);
 
-    limiterReleaseCoefficient = clipReleaseCoefficient (clipMode, fs);
-    lastClipMode = clipMode;
-    lastReleaseSampleRate = fs;
-
-    auto onOff = [] (bool on) { return on ? 1.0f : 0.0f; };
-
-    struct Seed
-    {
-        LinearSmoother& smoother;
-        double seconds;
-        float value;
-    };
-
-    // Most ramp times are single-precision constants widened to double, so some ramps are a
-    // sample shorter than the decimal time gives (20 ms at 48 kHz is 959 samples, not 960);
-    // the filter switches' 40 ms and 30 ms are exact.
-    const Seed seeds[] = {
-        {inputGainSmooth, (double) 0.012f, decibelsToGain (raw (ID::inputGainIndex))},
-        {outputGainSmooth, (double) 0.012f, decibelsToGain (raw (ID::outputGainIndex))},
-        {depthSmooth, (double) 0.012f, raw (ID::depthGainIndex)},
-        {toneSmooth, (double) 0.012f, raw (ID::toneTiltIndex)},
-        {lowCutFreqSmooth, (double) 0.1f, lowCutCornerFrequency (lowCut)},
-        {highCutFreqSmooth, (double) 0.025f, highCutCornerFrequency (highCut)},
-        {outputHpfFreqSmooth, (double) 0.1f, lowCutCornerFrequency (outputHpf)},
-        {outputLpfFreqSmooth, (double) 0.025f, highCutCornerFrequency (outputLpf)},
-        {lowCutOnSmooth, 0.04, onOff (isLowCutActive (lowCut))},
-        {highCutOnSmooth, 0.03, onOff (isHighCutActive (highCut))},
-        {outputHpfOnSmooth, 0.04, onOff (isLowCutActive (outputHpf))},
-        {outputLpfOnSmooth, 0.03, onOff (isHighCutActive (outputLpf))},
-        {globalMixSmooth, (double) 0.02f, raw (ID::globalMixIndex) / 100.0f},
-        {bypassGainSmooth, (double) 0.03f, raw (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f},
-        {satTrimSmooth, (double) 0.03f, 0.45f * w.quor + 0.75f * w.quorter},
-        {quorWeightSmooth, (double) 0.023f, w.quor},
-        {quorterWeightSmooth, (double) 0.023f, w.quorter},
-        {cleanWeightSmooth, (double) 0.023f, w.clean},
-        {inputHpfQSmooth, (double) 0.023f, inputHighPassQ (mode)},
-        {inputTrimSmooth, (double) 0.023f, 3.0f * w.quorter - 9.0f * w.clean},
-        {outputTrimSmooth, (double) 0.023f, 0.21f * w.quor - 2.77f * w.quorter + 9.0f * w.clean},
-        {limiterOnSmooth, (double) 0.023f, onOff (clipMode != ModeIndex::clipOff)},
-        {limiterReleaseSmooth, (double) 0.023f, limiterReleaseCoefficient},
-        {tubeMixSmooth, (double) 0.02f, raw (ID::tubeMixIndex) / 100.0f},
-        {tapeMixSmooth, (double) 0.05f, tape},
-        {fetMixSmooth, (double) 0.02f, raw (ID::fetMixIndex) / 100.0f},
-        {punchMixSmooth, (double) 0.02f, raw (ID::sslMixIndex) / 100.0f},
-        {quorMixSmooth, (double) 0.02f, raw (ID::ureiMixIndex) / 100.0f},
-        {warmthMixSmooth, (double) 0.02f, raw (ID::neveMixIndex) / 100.0f},
-        {clarityWeightSmooth, (double) 0.02f, onOff (raw (ID::clarityOnIndex) > 0.5f)},
-        {effectiveTapeSmooth, (double) 0.05f, tape},
-        {tapeDriveSlow, (double) 0.09f, tapeDriveFor (tape)},
-        {tapeMixSlow, (double) 0.09f, tape},
-        {tubeMixSlow, (double) 0.09f, raw (ID::tubeMixIndex) / 100.0f},
-        {punchMixSlow, (double) 0.09f, raw (ID::sslMixIndex) / 100.0f},
-        {warmthMixSlow, (double) 0.09f, raw (ID::neveMixIndex) / 100.0f},
-    };
-
-    for (const auto& seed : seeds)
-    {
-        seed.smoother.reset (fs, seed.seconds);
-        seed.smoother.setCurrentAndTargetValue (seed.value);
-    }
-
-    tapeActive = tape >= 0.0015f;
-    tapeHoldSamples = tapeActive ? juce::jmax (1, (int) std::round (0.03 * fs)) : 0;
+    parameters.deriveFromParameters();
+    sampleRateConstants = SampleRateConstants::at (currentSampleRate);
+    seedSmoothers (parameters);
 }

@@ -4,7 +4,9 @@
 #include "engine/ParameterMappings.h"
 #include "engine/dsp/Decibels.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 /** A block's parameter snapshot, in ParameterIds order, and the values the renderer derives from
@@ -24,6 +26,30 @@ struct BlockParameters
     float lowCut = 0.0f, highCut = 0.0f, outputLowCut = 0.0f, outputHighCut = 0.0f;
     int clipMode = 0;
     bool autoGainOn = false;
+
+    /** Works out the values above from the snapshot in parameters. */
+    void deriveFromParameters() noexcept
+    {
+        namespace ID = ParameterIds;
+
+        mode = choiceIndex (parameter (ID::cleanModeIndex));
+        selected = modeWeightsFor (mode);
+
+        tube = parameter (ID::tubeMixIndex) / 100.0f;
+        tape = parameter (ID::tapeMixIndex) / 100.0f;
+        fet = parameter (ID::fetMixIndex) / 100.0f;
+        punch = parameter (ID::sslMixIndex) / 100.0f;
+        quor = parameter (ID::ureiMixIndex) / 100.0f;
+        warmth = parameter (ID::neveMixIndex) / 100.0f;
+
+        lowCut = snapLowCutValue (parameter (ID::lowCutFreqIndex));
+        highCut = snapHighCutFrequency (parameter (ID::highCutFreqIndex));
+        outputLowCut = snapLowCutValue (parameter (ID::outputHpfIndex));
+        outputHighCut = snapHighCutFrequency (parameter (ID::outputLpfIndex));
+
+        clipMode = choiceIndex (parameter (ID::clipModeIndex));
+        autoGainOn = parameter (ID::autoGainOnIndex) > 0.5f;
+    }
 };
 
 /** The last block's parameters and the values worked out from them, for the next block to reuse
@@ -61,9 +87,25 @@ struct SettledGain
 /** Per-block constants that follow the sample rate alone: the hold lengths in samples. */
 struct SampleRateConstants
 {
+    /** How long TAPE's switch stays on after its amount fell below the off threshold. */
+    static constexpr double tapeHoldSeconds = 0.03;
+    /** How long a stage keeps running after its amount reached zero. */
+    static constexpr double stageHoldSeconds = 0.023;
+
     double sampleRate = 0.0;
     int tapeHoldLength = 1;
     int stageHoldLength = 1;
+
+    static SampleRateConstants at (double sampleRate) noexcept
+    {
+        return {sampleRate, lengthOf (tapeHoldSeconds, sampleRate), lengthOf (stageHoldSeconds, sampleRate)};
+    }
+
+private:
+    static int lengthOf (double seconds, double sampleRate) noexcept
+    {
+        return std::max (1, (int) std::lround (seconds * sampleRate));
+    }
 };
 
 /** The TAPE detector's level thresholds for a settled amount; they cost three powers of ten, so

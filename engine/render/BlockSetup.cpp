@@ -11,18 +11,10 @@
 
 namespace
 {
-constexpr double tapeHoldSeconds = 0.03;
-constexpr double stageHoldSeconds = 0.023;
+/** TAPE's switch turns on at this amount and off at or below the other, after its hold. */
 constexpr float tapeOnAmount = 0.0015f;
 constexpr float tapeOffAmount = 0.0007f;
 constexpr float activeAmount = 1.0e-5f;
-
-// The character modes' trims in dB, each times its mode's weight: the saturation trim at the end
-// of the saturation chain, the input trim before the input filters and the output trim beside
-// the output gain. A mode not named adds 0 dB.
-constexpr float quorSaturationTrimDb = 0.45f, quorterSaturationTrimDb = 0.75f;
-constexpr float quorterInputTrimDb = 3.0f, cleanInputTrimDb = -9.0f;
-constexpr float quorOutputTrimDb = 0.21f, quorterOutputTrimDb = -2.77f, cleanOutputTrimDb = 9.0f;
 
 // The make-up gain of each running stage in dB at full amount, taken off in proportion to it
 // (TAPE's is in TapeStage.cpp).
@@ -31,8 +23,6 @@ constexpr float cleanFetMakeUpDbAtFull = 5.0f;
 constexpr float punchMakeUpDbAtFull = 2.5f;
 constexpr float quorMakeUpDbAtFull = 6.0f;
 constexpr float warmthMakeUpDbAtFull = 5.0f;
-
-float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
 
 std::uint32_t bitsOf (float x) noexcept
 {
@@ -84,22 +74,14 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     const auto n = block.numSamples;
     const auto fs = currentSampleRate;
 
-    // All scratch buffers are grown in the first block, whether or not a stage ramps yet, so
-    // that no later block allocates when a knob first moves.
-    if (const auto length = juce::jmax (n, maxBlockSize); length > scratchBufferLength)
-    {
-        for (auto& scratch : scratchBuffers)
-            ensureScratchSize (scratch, length);
-
-        scratchBufferLength = length;
-    }
+    // processBlock hands over pieces of at most the prepared size, which every buffer has.
+    jassert (n <= maxBlockSize);
 
     block.sampleRate = fs;
     block.maxCutFrequency = (float) (0.49 * fs);
 
     if (fs != sampleRateConstants.sampleRate)
-        sampleRateConstants = {fs, juce::jmax (1, (int) std::lround (tapeHoldSeconds * fs)),
-                               juce::jmax (1, (int) std::lround (stageHoldSeconds * fs))};
+        sampleRateConstants = SampleRateConstants::at (fs);
 
     // Texture settings, read once.
     block.textureOn = v3Enabled.load();
@@ -112,12 +94,7 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     // Parameter snapshot.
     readParameterSnapshot (block);
 
-    // The targets that follow the parameters alone are set again only when one has moved: a
-    // smoother ignores a target it already has, so setting the same ones again changes nothing.
-    if (block.parametersMoved)
-        setModeAndOutputTargets (block);
-
-    updateLimiterRelease (block);
+    updateLimiterRelease (block.clipMode);
 
     // Dry copy, for the automatic gain and the final crossfade. A sample that is not a number
     // or infinite (a fault upstream) is taken as silence, in the dry copy and in the block, so
@@ -131,21 +108,10 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
         }
     }
 
-    if (block.parametersMoved)
-        setInputAndStageTargets (block);
-
-    effectiveTapeSmooth.setTargetValue (stepTapeHysteresis (block));
+    stepTapeSwitch (block.tape, n);
+    setSmootherTargets (block, block.parametersMoved);
 
     // The coefficient builder's inputs move at block rate.
-    if (block.parametersMoved)
-    {
-        tapeMixSlow.setTargetValue (block.tape);
-        tapeDriveSlow.setTargetValue (tapeDriveFor (block.tape));
-        tubeMixSlow.setTargetValue (block.tube);
-        punchMixSlow.setTargetValue (block.punch);
-        warmthMixSlow.setTargetValue (block.warmth);
-    }
-
     for (auto* slow : {&tapeMixSlow, &tapeDriveSlow, &tubeMixSlow, &punchMixSlow, &warmthMixSlow})
         if (slow->isSmoothing())
             slow->skip (n);
@@ -179,8 +145,6 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
 
 void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
 {
-    namespace ID = ParameterIds;
-
     // The same bits as the last block's snapshot give the same derived values; the bits are
     // compared as they are read.
     auto& cache = blockParameterCache;
@@ -201,117 +165,58 @@ void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
         return;
     }
 
-    block.mode = choiceIndex (block.parameter (ID::cleanModeIndex));
-    block.selected = modeWeightsFor (block.mode);
-
-    block.tube = block.parameter (ID::tubeMixIndex) / 100.0f;
-    block.tape = block.parameter (ID::tapeMixIndex) / 100.0f;
-    block.fet = block.parameter (ID::fetMixIndex) / 100.0f;
-    block.punch = block.parameter (ID::sslMixIndex) / 100.0f;
-    block.quor = block.parameter (ID::ureiMixIndex) / 100.0f;
-    block.warmth = block.parameter (ID::neveMixIndex) / 100.0f;
-
-    block.lowCut = snapLowCutValue (block.parameter (ID::lowCutFreqIndex));
-    block.highCut = snapHighCutFrequency (block.parameter (ID::highCutFreqIndex));
-    block.outputLowCut = snapLowCutValue (block.parameter (ID::outputHpfIndex));
-    block.outputHighCut = snapHighCutFrequency (block.parameter (ID::outputLpfIndex));
-
-    block.clipMode = choiceIndex (block.parameter (ID::clipModeIndex));
-    block.autoGainOn = block.parameter (ID::autoGainOnIndex) > 0.5f;
+    block.deriveFromParameters();
 
     // The automatic gain's signature of the new snapshot is worked out by its change detection.
     cache.last = block;
     cache.valid = true;
 }
 
-void HalQuorvelAudioProcessor::setModeAndOutputTargets (const BlockSettings& block)
+void HalQuorvelAudioProcessor::updateLimiterRelease (int clipMode) noexcept
 {
-    namespace ID = ParameterIds;
-    const auto wQ = block.selected.quor;
-    const auto wR = block.selected.quorter;
-    const auto wC = block.selected.clean;
-
-    bypassGainSmooth.setTargetValue (block.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f);
-    globalMixSmooth.setTargetValue (block.parameter (ID::globalMixIndex) / 100.0f);
-    satTrimSmooth.setTargetValue (quorSaturationTrimDb * wQ + quorterSaturationTrimDb * wR);
-    quorWeightSmooth.setTargetValue (wQ);
-    quorterWeightSmooth.setTargetValue (wR);
-    cleanWeightSmooth.setTargetValue (wC);
-    inputHpfQSmooth.setTargetValue (inputHighPassQ (block.mode));
-    inputTrimSmooth.setTargetValue (quorterInputTrimDb * wR + cleanInputTrimDb * wC);
-    outputTrimSmooth.setTargetValue (quorOutputTrimDb * wQ + quorterOutputTrimDb * wR + cleanOutputTrimDb * wC);
-    limiterOnSmooth.setTargetValue (onOff (block.clipMode != ModeIndex::clipOff));
-}
-
-void HalQuorvelAudioProcessor::updateLimiterRelease (const BlockSettings& block)
-{
-    if (block.clipMode == lastClipMode && std::abs (block.sampleRate - lastReleaseSampleRate) <= 0.5)
+    if (clipMode == lastClipMode && std::abs (currentSampleRate - lastReleaseSampleRate) <= 0.5)
         return;
 
-    limiterReleaseCoefficient = clipReleaseCoefficient (block.clipMode, block.sampleRate);
-    limiterReleaseSmooth.setTargetValue (limiterReleaseCoefficient);
-    lastClipMode = block.clipMode;
-    lastReleaseSampleRate = block.sampleRate;
+    limiterReleaseCoefficient = clipReleaseCoefficient (clipMode, currentSampleRate);
+    lastClipMode = clipMode;
+    lastReleaseSampleRate = currentSampleRate;
 }
 
-void HalQuorvelAudioProcessor::setInputAndStageTargets (const BlockSettings& block)
-{
-    namespace ID = ParameterIds;
-
-    inputGainSmooth.setTargetValue (decibelsToGain (block.parameter (ID::inputGainIndex)));
-    outputGainSmooth.setTargetValue (decibelsToGain (block.parameter (ID::outputGainIndex)));
-    lowCutFreqSmooth.setTargetValue (lowCutCornerFrequency (block.lowCut));
-    highCutFreqSmooth.setTargetValue (highCutCornerFrequency (block.highCut));
-    lowCutOnSmooth.setTargetValue (onOff (isLowCutActive (block.lowCut)));
-    highCutOnSmooth.setTargetValue (onOff (isHighCutActive (block.highCut)));
-    toneSmooth.setTargetValue (block.parameter (ID::toneTiltIndex));
-    depthSmooth.setTargetValue (block.parameter (ID::depthGainIndex));
-    outputHpfFreqSmooth.setTargetValue (lowCutCornerFrequency (block.outputLowCut));
-    outputLpfFreqSmooth.setTargetValue (highCutCornerFrequency (block.outputHighCut));
-    outputHpfOnSmooth.setTargetValue (onOff (isLowCutActive (block.outputLowCut)));
-    outputLpfOnSmooth.setTargetValue (onOff (isHighCutActive (block.outputHighCut)));
-    tubeMixSmooth.setTargetValue (block.tube);
-    tapeMixSmooth.setTargetValue (block.tape);
-    fetMixSmooth.setTargetValue (block.fet);
-    punchMixSmooth.setTargetValue (block.punch);
-    quorMixSmooth.setTargetValue (block.quor);
-    warmthMixSmooth.setTargetValue (block.warmth);
-    clarityWeightSmooth.setTargetValue (onOff (block.parameter (ID::clarityOnIndex) > 0.5f));
-}
-
-float HalQuorvelAudioProcessor::stepTapeHysteresis (const BlockSettings& block)
+void HalQuorvelAudioProcessor::stepTapeSwitch (float tape, int numSamples) noexcept
 {
     // Between the two thresholds the stage keeps its previous state, so an amount hovering
     // around 0.1 % does not switch it on and off; switching off waits for 30 ms of blocks.
-    const auto tape = block.tape;
-    const auto fullHold = sampleRateConstants.tapeHoldLength;
-
-    if (tape >= tapeOnAmount)
+    tapeSwitchAmount = [&]
     {
-        tapeActive = true;
-        tapeHoldSamples = fullHold;
-        return tape;
-    }
+        const auto fullHold = sampleRateConstants.tapeHoldLength;
 
-    if (tape <= tapeOffAmount)
-    {
-        if (tapeHoldSamples < 1)
+        if (tape >= tapeOnAmount)
         {
-            tapeActive = false;
-            return 0.0f;
+            tapeActive = true;
+            tapeHoldSamples = fullHold;
+            return tape;
         }
 
-        tapeHoldSamples = juce::jmax (0, tapeHoldSamples - block.numSamples);
-        return tapeActive ? tape : 0.0f;
-    }
+        if (tape <= tapeOffAmount)
+        {
+            if (tapeHoldSamples < 1)
+            {
+                tapeActive = false;
+                return 0.0f;
+            }
 
-    if (tapeActive)
-    {
-        tapeHoldSamples = fullHold;
-        return tape;
-    }
+            tapeHoldSamples = juce::jmax (0, tapeHoldSamples - numSamples);
+            return tapeActive ? tape : 0.0f;
+        }
 
-    return 0.0f;
+        if (tapeActive)
+        {
+            tapeHoldSamples = fullHold;
+            return tape;
+        }
+
+        return 0.0f;
+    }();
 }
 
 void HalQuorvelAudioProcessor::fillBlockValues (BlockSettings& block)

@@ -35,60 +35,14 @@ std::vector<const CutFilterBank*> everyCutBank (const Processor& p)
 
 TEST (Preparation, SmootherRampsAt48kHz)
 {
-    struct Case
-    {
-        const char* name;
-        LinearSmoother Processor::*smoother;
-        int samples;
-    };
-
-    const Case cases[] = {
-        {"inputGain", &Processor::inputGainSmooth, 576},
-        {"outputGain", &Processor::outputGainSmooth, 576},
-        {"depth", &Processor::depthSmooth, 576},
-        {"tone", &Processor::toneSmooth, 576},
-        {"lowCutFreq", &Processor::lowCutFreqSmooth, 4800},
-        {"highCutFreq", &Processor::highCutFreqSmooth, 1200},
-        {"outputHpfFreq", &Processor::outputHpfFreqSmooth, 4800},
-        {"outputLpfFreq", &Processor::outputLpfFreqSmooth, 1200},
-        {"lowCutOn", &Processor::lowCutOnSmooth, 1920},
-        {"highCutOn", &Processor::highCutOnSmooth, 1440},
-        {"outputHpfOn", &Processor::outputHpfOnSmooth, 1920},
-        {"outputLpfOn", &Processor::outputLpfOnSmooth, 1440},
-        {"globalMix", &Processor::globalMixSmooth, 959},
-        {"bypassGain", &Processor::bypassGainSmooth, 1439},
-        {"satTrim", &Processor::satTrimSmooth, 1439},
-        {"quorWeight", &Processor::quorWeightSmooth, 1104},
-        {"quorterWeight", &Processor::quorterWeightSmooth, 1104},
-        {"cleanWeight", &Processor::cleanWeightSmooth, 1104},
-        {"inputHpfQ", &Processor::inputHpfQSmooth, 1104},
-        {"inputTrim", &Processor::inputTrimSmooth, 1104},
-        {"outputTrim", &Processor::outputTrimSmooth, 1104},
-        {"limiterOn", &Processor::limiterOnSmooth, 1104},
-        {"limiterRelease", &Processor::limiterReleaseSmooth, 1104},
-        {"tubeMix", &Processor::tubeMixSmooth, 959},
-        {"tapeMix", &Processor::tapeMixSmooth, 2400},
-        {"fetMix", &Processor::fetMixSmooth, 959},
-        {"punchMix", &Processor::punchMixSmooth, 959},
-        {"quorMix", &Processor::quorMixSmooth, 959},
-        {"warmthMix", &Processor::warmthMixSmooth, 959},
-        {"clarityWeight", &Processor::clarityWeightSmooth, 959},
-        {"effectiveTape", &Processor::effectiveTapeSmooth, 2400},
-        {"tapeDriveSlow", &Processor::tapeDriveSlow, 4320},
-        {"tapeMixSlow", &Processor::tapeMixSlow, 4320},
-        {"tubeMixSlow", &Processor::tubeMixSlow, 4320},
-        {"punchMixSlow", &Processor::punchMixSlow, 4320},
-        {"warmthMixSlow", &Processor::warmthMixSlow, 4320},
-    };
-
     Processor processor;
     processor.inputGainSmooth.setTargetValue (3.0f); // a running ramp must not survive preparation
     processor.prepareToPlay (48000.0, 512);
 
-    for (const auto& c : cases)
+    for (const auto& c : everySmoother())
     {
         const auto& smoother = processor.*(c.smoother);
-        EXPECT_EQ (smoother.getRampLengthInSamples(), c.samples) << c.name;
+        EXPECT_EQ (smoother.getRampLengthInSamples(), c.samplesAt48kHz) << c.name;
         EXPECT_FALSE (smoother.isSmoothing()) << c.name;
     }
 }

@@ -1,0 +1,158 @@
+// The renderer's smoothed values, each described once: its smoother, its ramp time and how its
+// target follows from a parameter snapshot. Preparation snaps every smoother to the target of the
+// parameters it finds (seedSmoothers); a block's set-up sets the same targets from its snapshot
+// (setSmootherTargets). A smoother seeded from anything else would glide in the first block
+// after every preparation and every restart, which the engine's tests look for.
+
+#include "engine/render/BlockSettings.h"
+
+namespace
+{
+using P = HalQuorvelAudioProcessor;
+using Parameters = BlockParameters;
+namespace ID = ParameterIds;
+
+// The character modes' trims in dB, each times its mode's weight: the saturation trim at the end
+// of the saturation chain, the input trim before the input filters and the output trim beside
+// the output gain. A mode not named adds 0 dB.
+constexpr float quorSaturationTrimDb = 0.45f, quorterSaturationTrimDb = 0.75f;
+constexpr float quorterInputTrimDb = 3.0f, cleanInputTrimDb = -9.0f;
+constexpr float quorOutputTrimDb = 0.21f, quorterOutputTrimDb = -2.77f, cleanOutputTrimDb = 9.0f;
+
+// Ramp times. Most are single-precision constants widened to double, so some ramps are a sample
+// shorter than the decimal time gives (20 ms at 48 kHz is 959 samples, not 960); the filter
+// switches' 40 ms and 30 ms are exact.
+constexpr double gainRampSeconds = (double) 0.012f;
+constexpr double lowCutCornerRampSeconds = (double) 0.1f;
+constexpr double highCutCornerRampSeconds = (double) 0.025f;
+constexpr double lowCutSwitchRampSeconds = 0.04;
+constexpr double highCutSwitchRampSeconds = 0.03;
+constexpr double mixRampSeconds = (double) 0.02f;
+constexpr double bypassRampSeconds = (double) 0.03f;
+constexpr double saturationTrimRampSeconds = (double) 0.03f;
+constexpr double modeRampSeconds = (double) 0.023f;
+constexpr double tapeRampSeconds = (double) 0.05f;
+/** The coefficient builder's inputs move more slowly than the amounts they follow. */
+constexpr double builderInputRampSeconds = (double) 0.09f;
+
+float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
+
+float percent (const Parameters& b, ID::Index index) noexcept { return b.parameter (index) / 100.0f; }
+} // namespace
+
+const HalQuorvelAudioProcessor::SmoothedValue HalQuorvelAudioProcessor::smoothedValues[] = {
+    {"inputGain", &P::inputGainSmooth, gainRampSeconds,
+     [] (const P&, const Parameters& b) { return decibelsToGain (b.parameter (ID::inputGainIndex)); }},
+    {"outputGain", &P::outputGainSmooth, gainRampSeconds,
+     [] (const P&, const Parameters& b) { return decibelsToGain (b.parameter (ID::outputGainIndex)); }},
+    {"depth", &P::depthSmooth, gainRampSeconds,
+     [] (const P&, const Parameters& b) { return b.parameter (ID::depthGainIndex); }},
+    {"tone", &P::toneSmooth, gainRampSeconds,
+     [] (const P&, const Parameters& b) { return b.parameter (ID::toneTiltIndex); }},
+
+    {"lowCutFreq", &P::lowCutFreqSmooth, lowCutCornerRampSeconds,
+     [] (const P&, const Parameters& b) { return lowCutCornerFrequency (b.lowCut); }},
+    {"highCutFreq", &P::highCutFreqSmooth, highCutCornerRampSeconds,
+     [] (const P&, const Parameters& b) { return highCutCornerFrequency (b.highCut); }},
+    {"outputHpfFreq", &P::outputHpfFreqSmooth, lowCutCornerRampSeconds,
+     [] (const P&, const Parameters& b) { return lowCutCornerFrequency (b.outputLowCut); }},
+    {"outputLpfFreq", &P::outputLpfFreqSmooth, highCutCornerRampSeconds,
+     [] (const P&, const Parameters& b) { return highCutCornerFrequency (b.outputHighCut); }},
+    {"lowCutOn", &P::lowCutOnSmooth, lowCutSwitchRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (isLowCutActive (b.lowCut)); }},
+    {"highCutOn", &P::highCutOnSmooth, highCutSwitchRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (isHighCutActive (b.highCut)); }},
+    {"outputHpfOn", &P::outputHpfOnSmooth, lowCutSwitchRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (isLowCutActive (b.outputLowCut)); }},
+    {"outputLpfOn", &P::outputLpfOnSmooth, highCutSwitchRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (isHighCutActive (b.outputHighCut)); }},
+
+    {"globalMix", &P::globalMixSmooth, mixRampSeconds,
+     [] (const P&, const Parameters& b) { return percent (b, ID::globalMixIndex); }},
+    {"bypassGain", &P::bypassGainSmooth, bypassRampSeconds,
+     [] (const P&, const Parameters& b) { return b.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f; }},
+
+    {"satTrim", &P::satTrimSmooth, saturationTrimRampSeconds,
+     [] (const P&, const Parameters& b)
+     { return quorSaturationTrimDb * b.selected.quor + quorterSaturationTrimDb * b.selected.quorter; }},
+    {"quorWeight", &P::quorWeightSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b) { return b.selected.quor; }},
+    {"quorterWeight", &P::quorterWeightSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b) { return b.selected.quorter; }},
+    {"cleanWeight", &P::cleanWeightSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b) { return b.selected.clean; }},
+    {"inputHpfQ", &P::inputHpfQSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b) { return inputHighPassQ (b.mode); }},
+    {"inputTrim", &P::inputTrimSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b)
+     { return quorterInputTrimDb * b.selected.quorter + cleanInputTrimDb * b.selected.clean; }},
+    {"outputTrim", &P::outputTrimSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b)
+     {
+         return quorOutputTrimDb * b.selected.quor + quorterOutputTrimDb * b.selected.quorter +
+                cleanOutputTrimDb * b.selected.clean;
+     }},
+    {"limiterOn", &P::limiterOnSmooth, modeRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (b.clipMode != ModeIndex::clipOff); }},
+    // Worked out by updateLimiterRelease, which looks at the clip mode and the sample rate.
+    {"limiterRelease", &P::limiterReleaseSmooth, modeRampSeconds,
+     [] (const P& p, const Parameters&) { return p.limiterReleaseCoefficient; }},
+
+    {"tubeMix", &P::tubeMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.tube; }},
+    {"tapeMix", &P::tapeMixSmooth, tapeRampSeconds, [] (const P&, const Parameters& b) { return b.tape; }},
+    {"fetMix", &P::fetMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.fet; }},
+    {"punchMix", &P::punchMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.punch; }},
+    {"quorMix", &P::quorMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.quor; }},
+    {"warmthMix", &P::warmthMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.warmth; }},
+    {"clarityWeight", &P::clarityWeightSmooth, mixRampSeconds,
+     [] (const P&, const Parameters& b) { return onOff (b.parameter (ID::clarityOnIndex) > 0.5f); }},
+
+    {"tapeDriveSlow", &P::tapeDriveSlow, builderInputRampSeconds,
+     [] (const P&, const Parameters& b) { return tapeDriveFor (b.tape); }},
+    {"tapeMixSlow", &P::tapeMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.tape; }},
+    {"tubeMixSlow", &P::tubeMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.tube; }},
+    {"punchMixSlow", &P::punchMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.punch; }},
+    {"warmthMixSlow", &P::warmthMixSlow, builderInputRampSeconds,
+     [] (const P&, const Parameters& b) { return b.warmth; }},
+};
+
+const HalQuorvelAudioProcessor::SmoothedValue HalQuorvelAudioProcessor::switchedSmoothedValues[] = {
+    // What TAPE works with: its amount while its switch is on (stepTapeSwitch), else 0.
+    {"effectiveTape", &P::effectiveTapeSmooth, tapeRampSeconds,
+     [] (const P& p, const Parameters&) { return p.tapeSwitchAmount; }},
+};
+
+void HalQuorvelAudioProcessor::seedSmoothers (const BlockParameters& parameters)
+{
+    // The targets some rows read from the processor, for these parameters.
+    lastReleaseSampleRate = 0.0;
+    updateLimiterRelease (parameters.clipMode);
+    tapeActive = false;
+    tapeHoldSamples = 0;
+    stepTapeSwitch (parameters.tape, 0);
+
+    const auto seed = [&] (const SmoothedValue& row)
+    {
+        auto& smoother = this->*row.smoother;
+        smoother.reset (currentSampleRate, row.rampSeconds);
+        smoother.setCurrentAndTargetValue (row.target (*this, parameters));
+    };
+
+    for (const auto& row : smoothedValues)
+        seed (row);
+
+    for (const auto& row : switchedSmoothedValues)
+        seed (row);
+}
+
+void HalQuorvelAudioProcessor::setSmootherTargets (const BlockParameters& parameters, bool parametersMoved)
+{
+    // A smoother ignores a target it already has, so the rows that follow the parameters alone
+    // are set again only when one has moved.
+    if (parametersMoved)
+        for (const auto& row : smoothedValues)
+            (this->*row.smoother).setTargetValue (row.target (*this, parameters));
+
+    for (const auto& row : switchedSmoothedValues)
+        (this->*row.smoother).setTargetValue (row.target (*this, parameters));
+}
