@@ -75,8 +75,8 @@ struct HalQuorvelAudioProcessor::BlockSettings : BlockParameters
 
     bool depthInOutputStage() const noexcept { return !depthRunsOnItsOwn; }
 
-    /** True: the flag of the stages that run in every block. */
-    bool runsInEveryBlock = true;
+    /** The flag of the stages that run in every block: always true. */
+    const bool runsInEveryBlock = true;
 
     /** How much of each channel TAPE leaks into the other, at full effect. */
     static constexpr float tapeCrosstalkAmount = 0.001f;

@@ -6,8 +6,9 @@
 #include "engine/render/CutFilterCorner.h"
 
 /** The two cut filters of the input or the output side over all channels of a block: a high-pass
-    and then a low-pass, each blended in by its on-weight. Both filters always run, so switching
-    one on fades in a filter that is already settled.
+    and then a low-pass (their types are fixed when the banks are prepared), each blended in by
+    its on-weight. Both filters always run, so switching one on fades in a filter that is already
+    settled.
 
     The channels run side by side, one sample of each at a time, with each filter's coefficients
     and state held in registers; while the corners stand still the two channels share the lanes
@@ -45,25 +46,17 @@ struct CutFilterPair
         setCorners (numChannels);
 
         if (standsStill())
-        {
-            if (hasUsualTypes())
-                runSettled<numChannels, true> (channels, numSamples, input);
-            else
-                runSettled<numChannels, false> (channels, numSamples, input);
-        }
+            runSettled<numChannels> (channels, numSamples, input);
         else
-        {
             runMoving<numChannels> (channels, numSamples, input);
-        }
 
         return input;
     }
 
     /** Both filters over a block whose corners stand still, one sample at a time, held by value
         so that a loop keeps them in registers: the channels side by side in the lanes of one
-        section per filter. With usualTypes (a high-pass and then a low-pass, as the banks are
-        prepared) the output each filter gives is fixed when the loop is compiled. */
-    template <int numChannels, bool usualTypes>
+        section per filter. */
+    template <int numChannels>
     struct Settled
     {
         Section<ChannelValue<numChannels>> hp, lp;
@@ -73,7 +66,7 @@ struct CutFilterPair
         /** Sample i, x, through both filters, each blended in by its on-weight. */
         QUORVEL_ALWAYS_INLINE ChannelValue<numChannels> operator() (ChannelValue<numChannels> x, int i) noexcept
         {
-            return filterSample<usualTypes> (hp, lp, x, highOn.valueAt (i), lowOn.valueAt (i));
+            return filterSample (hp, lp, x, highOn.valueAt (i), lowOn.valueAt (i));
         }
     };
 
@@ -92,23 +85,17 @@ struct CutFilterPair
     bool standsStill() const noexcept { return !highPassCorner.isRamp && !lowPassCorner.isRamp; }
 
     /** Whether the pair runs as the one-loop path runs it: corners and on-weights standing still
-        for the block, and a high-pass followed by a low-pass. */
-    bool settledForOneLoop() const noexcept
-    {
-        return standsStill() && hasUsualTypes() && !highPassOn.isRamp && !lowPassOn.isRamp;
-    }
-
-    /** Whether the filters are a high-pass and then a low-pass, as the banks are prepared. */
-    bool hasUsualTypes() const noexcept
-    {
-        return highPass[0].getType() == CutFilter::Type::highpass && lowPass[0].getType() == CutFilter::Type::lowpass;
-    }
+        for the block. */
+    bool settledForOneLoop() const noexcept { return standsStill() && !highPassOn.isRamp && !lowPassOn.isRamp; }
 
     /** The filters of a block whose corners stand still, set to those corners (setCorners())
         and taken out for its loop; storeSettled() hands their state back after it. */
-    template <int numChannels, bool usualTypes>
-    Settled<numChannels, usualTypes> takeSettled() const noexcept
+    template <int numChannels>
+    Settled<numChannels> takeSettled() const noexcept
     {
+        jassert (highPass[0].getType() == CutFilter::Type::highpass &&
+                 lowPass[0].getType() == CutFilter::Type::lowpass);
+
         if constexpr (numChannels == 2)
             return {CutFilter::pairOf (highPass[0].section (0), highPass[1].section (0)),
                     CutFilter::pairOf (lowPass[0].section (0), lowPass[1].section (0)), highPassOn, lowPassOn};
@@ -116,8 +103,8 @@ struct CutFilterPair
             return {highPass[0].section (0), lowPass[0].section (0), highPassOn, lowPassOn};
     }
 
-    template <int numChannels, bool usualTypes>
-    void storeSettled (const Settled<numChannels, usualTypes>& filters) const noexcept
+    template <int numChannels>
+    void storeSettled (const Settled<numChannels>& filters) const noexcept
     {
         if constexpr (numChannels == 2)
         {
@@ -142,16 +129,15 @@ struct CutFilterPair
         return x + (filtered - x) * on;
     }
 
-    /** One sample through both filters, each blended in by its on-weight; with usualTypes (a
-        high-pass and a low-pass, as the banks are prepared) the output each filter gives is
-        fixed when the loop is compiled. Every way the renderer runs the cut filters takes a
+    /** One sample through both filters, each blended in by its on-weight, the output each
+        filter gives fixed when the loop is compiled. Every loop over settled corners takes a
         sample through here. */
-    template <bool usualTypes, typename Value, typename Weight>
+    template <typename Value, typename Weight>
     static Value filterSample (Section<Value>& hp, Section<Value>& lp, Value x, Weight highOn, Weight lowOn) noexcept
     {
         using Type = CutFilter::Type;
-        x = blendIn (x, usualTypes ? hp.template processAs<Type::highpass> (x) : hp.process (x), highOn);
-        return blendIn (x, usualTypes ? lp.template processAs<Type::lowpass> (x) : lp.process (x), lowOn);
+        x = blendIn (x, hp.template processAs<Type::highpass> (x), highOn);
+        return blendIn (x, lp.template processAs<Type::lowpass> (x), lowOn);
     }
 
 private:
@@ -159,10 +145,10 @@ private:
     static float laneOf (FloatPair x, int c) noexcept { return c == 0 ? x.first() : x.second(); }
 
     /** Corners that stand still: nothing in the loop calls out. */
-    template <int numChannels, bool usualTypes, typename InputFn>
+    template <int numChannels, typename InputFn>
     void runSettled (float* const* channels, int numSamples, InputFn& input) const noexcept
     {
-        auto filters = takeSettled<numChannels, usualTypes>();
+        auto filters = takeSettled<numChannels>();
 
         for (int i = 0; i < numSamples; ++i)
             storeChannels<numChannels> (channels, i, filters (input (i), i));

@@ -61,7 +61,7 @@ ChannelValue<numChannels> gainedInput (float* const* channels, const Block& bloc
 }
 
 /** What the one loop takes for granted of a block, checked in debug builds: both sides' filters
-    settled (a high-pass, then a low-pass, corners and on-weights standing still), TAPE out, no
+    settled (corners and on-weights standing still), TAPE out, no
     texture, and the depth left to the output side's loop. */
 void assertRunsInOneLoop (const Block& block, const CutFilterPair& inputPair, const CutFilterPair& outputPair) noexcept
 {
@@ -79,8 +79,8 @@ void runChainWithTapeDetector (HalQuorvelAudioProcessor& p, float* const* channe
     assertRunsInOneLoop (block, inputPair, outputPair);
     inputPair.setCorners (numChannels);
     outputPair.setCorners (numChannels);
-    auto input = inputPair.takeSettled<numChannels, true>();
-    auto output = outputPair.takeSettled<numChannels, true>();
+    auto input = inputPair.takeSettled<numChannels>();
+    auto output = outputPair.takeSettled<numChannels>();
     auto depth = DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels>::take (p.depthShelf, block);
     IdleTapeDetector tape (p, block);
 
@@ -133,7 +133,7 @@ struct SideBySideFilters
     /** One step of both sides, as CutFilterPair::Settled takes one sample. */
     QUORVEL_ALWAYS_INLINE Wide operator() (Wide x) noexcept
     {
-        return CutFilterPair::filterSample<true> (hp, lp, x, highOn, lowOn);
+        return CutFilterPair::filterSample (hp, lp, x, highOn, lowOn);
     }
 
     struct States
@@ -193,8 +193,8 @@ bool runChainSideBySide (HalQuorvelAudioProcessor& p, float* const* channels, fl
     assertRunsInOneLoop (block, inputPair, outputPair);
     inputPair.setCorners (numChannels);
     outputPair.setCorners (numChannels);
-    auto input = inputPair.takeSettled<numChannels, true>();
-    auto output = outputPair.takeSettled<numChannels, true>();
+    auto input = inputPair.takeSettled<numChannels>();
+    auto output = outputPair.takeSettled<numChannels>();
     SideBySideFilters<numChannels> filters (input, output);
     auto depth = DepthTrimAndCrosstalk::DepthTrimAndGain<numChannels>::take (p.depthShelf, block);
     auto allPass = true;

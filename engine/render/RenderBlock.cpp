@@ -25,7 +25,7 @@ struct HalQuorvelAudioProcessor::ChainStage
     Process process;
     /** The block's flag that says whether the stage runs; false: the stage leaves this block and
         its own state as they are, and is skipped. */
-    bool BlockSettings::*runs;
+    const bool BlockSettings::*runs;
     /** Whether the one loop of processChainInOneLoop does what the stage would do in this block;
         null for a stage the loop never runs. */
     Condition inOneLoop;
