@@ -2,13 +2,14 @@
 // input through a processor that may take its fused loops and through one that takes the chain
 // stage by stage in every block must come out the same to the last bit, block after block, so
 // each fused loop is held to the stages it stands in for. The table crosses the forms the choice
-// depends on: mono and stereo, the block size, the cut filters off, on and moving, TAPE's idle
-// detector in each of its bands, a sample loud enough to overflow it, and the stages around the
-// fused ones idle or running.
+// depends on: mono and stereo, the block size, the cut filters off, on, moving and switching,
+// TAPE's idle detector in each of its bands, a sample loud enough to overflow it, and the stages
+// around the fused ones idle or running.
 
 #include "RenderHarness.h"
 #include "bench/RenderSettings.h"
 #include "engine/ParameterIds.h"
+#include "engine/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ constexpr int length = 9600;
 
 using Values = std::vector<std::pair<const char*, float>>;
 
-/** The settings a case starts from, and those it changes to a third into the render. */
+/** The settings a case starts from, and those it changes to a third into the render; the cut
+    filters' forms (filterForms()) are held in the same way. */
 struct Setting
 {
     const char* name;
@@ -57,13 +59,34 @@ const std::vector<Setting>& settings()
     return list;
 }
 
-/** The cut filters of both sides: off, on, or on and moving while the block plays. */
-enum class Filters
+const Values filtersOn{
+    {ID::lowCutFreq, 60.0f}, {ID::highCutFreq, 15000.0f}, {ID::outputHpf, 25.0f}, {ID::outputLpf, 18000.0f}};
+
+/** The cut filters of both sides: off, on, on and moving while the block plays, or switching.
+    Switching, the input side's low-pass goes on and the output side's goes off. A low-pass's
+    corner then moves for 25 ms, from or to the 20000 Hz it keeps while off, and its on-weight for
+    30 ms: in the last 5 ms only the weights move. The one loop takes the weights as standing
+    still, so its check (CutFilterPair::settledForOneLoop) must turn those blocks away; without
+    its on-weight clause the switching rows in blocks of 32 and of 1 come out wrong. (A high-pass
+    that switches moves its corner for 100 ms and its weight for 40 ms: no such time follows.) */
+const std::vector<Setting>& filterForms()
 {
-    off,
-    on,
-    moving
-};
+    static const std::vector<Setting> list{
+        {"filters off", {}},
+        {"filters on", filtersOn},
+        {"filters moving",
+         filtersOn,
+         {{ID::lowCutFreq, 140.0f}, {ID::highCutFreq, 9000.0f}, {ID::outputHpf, 45.0f}, {ID::outputLpf, 12000.0f}}},
+        {"filters switching",
+         {{ID::lowCutFreq, 60.0f},
+          {ID::highCutFreq, CutFilterOff::highCutValue},
+          {ID::outputHpf, 25.0f},
+          {ID::outputLpf, 18000.0f}},
+         {{ID::highCutFreq, 15000.0f}, {ID::outputLpf, CutFilterOff::highCutValue}}},
+    };
+
+    return list;
+}
 
 /** Input levels that keep TAPE's idle detector in one band, one that sweeps through every band,
     and one with a sample far above what any stage handles. */
@@ -108,15 +131,14 @@ struct Case
 {
     int numChannels;
     int blockSize;
-    Filters filters;
+    const Setting& filters;
     const Setting& setting;
     const Input& input;
 
     std::string describe() const
     {
-        static const char* filterNames[] = {"filters off", "filters on", "filters moving"};
         return std::to_string (numChannels) + " channel(s), blocks of " + std::to_string (blockSize) + ", " +
-               filterNames[(int) filters] + ", " + setting.name + ", input " + input.name;
+               filters.name + ", " + setting.name + ", input " + input.name;
     }
 };
 
@@ -126,13 +148,8 @@ void set (RenderHarness& harness, const Values& values)
         harness.set (id, value);
 }
 
-const Values filtersOn{
-    {ID::lowCutFreq, 60.0f}, {ID::highCutFreq, 15000.0f}, {ID::outputHpf, 25.0f}, {ID::outputLpf, 18000.0f}};
-const Values filtersMoved{
-    {ID::lowCutFreq, 140.0f}, {ID::highCutFreq, 9000.0f}, {ID::outputHpf, 45.0f}, {ID::outputLpf, 12000.0f}};
-
 /** Renders the case's input, with the fused loops allowed or with every block stage by stage;
-    the setting's later values and the moving filters change at a third of the render, and the
+    the setting's and the filters' later values come in at a third of the render, and the
     filters come to rest before its end. Returns the output and adds the blocks each path took to
     counts. */
 juce::AudioBuffer<float> render (const Case& c, bool stageByStageOnly, PathCounts& counts)
@@ -140,9 +157,7 @@ juce::AudioBuffer<float> render (const Case& c, bool stageByStageOnly, PathCount
     RenderHarness harness (c.numChannels, sampleRate, c.blockSize);
 
     set (harness, c.setting.values);
-
-    if (c.filters != Filters::off)
-        set (harness, filtersOn);
+    set (harness, c.filters.values);
 
     harness.prepare();
 
@@ -162,9 +177,7 @@ juce::AudioBuffer<float> render (const Case& c, bool stageByStageOnly, PathCount
     harness.render (first);
 
     set (harness, c.setting.later);
-
-    if (c.filters == Filters::moving)
-        set (harness, filtersMoved);
+    set (harness, c.filters.later);
 
     harness.render (rest);
 
@@ -183,7 +196,7 @@ TEST (RenderPaths, EveryFusedLoopGivesThePlainChainsBits)
 
     for (const auto numChannels : {1, 2})
         for (const auto blockSize : {1, 32, 512})
-            for (const auto filters : {Filters::off, Filters::on, Filters::moving})
+            for (const auto& filters : filterForms())
                 for (const auto& setting : settings())
                     for (const auto& input : inputs())
                     {
@@ -191,6 +204,12 @@ TEST (RenderPaths, EveryFusedLoopGivesThePlainChainsBits)
                         // but the block edges: the two inputs that cross the bands cover them.
                         if (blockSize == 1 && std::string (input.name) != "falling through every band" &&
                             std::string (input.name) != "a huge sample in quiet music")
+                            continue;
+
+                        // The switching filters' weights move on their own for less than a block
+                        // of 512: in those blocks the switch gives the one loop nothing to turn
+                        // away that the moving filters do not.
+                        if (blockSize == 512 && std::string (filters.name) == "filters switching")
                             continue;
 
                         const Case c{numChannels, blockSize, filters, setting, input};
