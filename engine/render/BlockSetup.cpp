@@ -15,7 +15,6 @@ constexpr double tapeHoldSeconds = 0.03;
 constexpr double stageHoldSeconds = 0.023;
 constexpr float tapeOnAmount = 0.0015f;
 constexpr float tapeOffAmount = 0.0007f;
-constexpr float activeAmount = 1.0e-5f;
 
 // The character modes' trims in dB, each times its mode's weight: the saturation trim at the end
 // of the saturation chain, the input trim before the input filters and the output trim beside

@@ -37,7 +37,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                           {
                               const auto i = start + k;
 
-                              if (block.punchMix.valueAt (i) > 1.0e-5f)
+                              if (block.punchMix.valueAt (i) > activeAmount)
                               {
                                   const auto g = block.punchDrive.valueAt (i);
                                   pk[k] = curve[k] * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk[k];

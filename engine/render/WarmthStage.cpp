@@ -47,13 +47,13 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                               const auto a = amountAt (i);
                               const auto j = c * length + k;
 
-                              return a > 1.0e-5f
+                              return a > activeAmount
                                          ? curves[j] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * dipped[j]
                                          : pieces[(size_t) c][k];
                           },
                           [&] (int c, int k, float y)
                           {
-                              if (amountAt (start + k) > 1.0e-5f)
+                              if (amountAt (start + k) > activeAmount)
                                   pieces[(size_t) c][k] = y;
                           });
                   });
