@@ -23,7 +23,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                       for (int c = 0; c < numChannels; ++c)
                           for (int k = 0; k < length; ++k)
                               curves[c * length + k] = softCubicTanhArgument (
-                                  pieces[(size_t) c][k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
+                                  pieces[(size_t) c][k], punchCurveDrive (block.punchDrive.valueAt (start + k)));
 
                       // ... then its tanh for every channel at once, and the blend.
                       VectorTanh::process (curves, curves, numChannels * length);

@@ -53,7 +53,7 @@ struct TapeStageValues
         values.saturationPow = values.saturation * std::sqrt (values.saturation); // s^1.5, s >= 0
         values.blend = juce::jlimit (0.0f, maxBlend, blendPerDrive * f * tapeDriveFor (amount));
         values.makeUp = decibelsToGain (-makeUpDbAtFull * amount);
-        values.saturationGain = 4.0f * values.saturation + 1.0f;
+        values.saturationGain = tapeCurveDrive (values.saturation);
         values.highBandCubic =
             juce::jlimit (0.0f, maxHighBandCubic,
                           highBandCubicPerSaturation * values.saturation * (1.0f + highBandCubicPerDrift * drift));

@@ -30,7 +30,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                           [&] (int c, int k, float y)
                           {
                               dipped[c * length + k] = y;
-                              curves[c * length + k] = cubicTanhArgument (y, 6.0f * amountAt (start + k) + 1.0f);
+                              curves[c * length + k] = cubicTanhArgument (y, warmthCurveDrive (amountAt (start + k)));
                           });
 
                       // ... then its tanh for every channel at once ...
