@@ -3,6 +3,11 @@
 #include <cmath>
 #include <vector>
 
+/** A stage's amount (or a tone setting's size) at or below this counts as silent: the stage is
+    out of the signal and its hold runs down. Above it the stage is in. The block set-up and the
+    stages' own per-sample checks read this one value. */
+inline constexpr float activeAmount = 1.0e-5f;
+
 /** Maps a saturation amount (0..1) to a drive: gentle over the first half (0.5 m, reaching 0.25
     at m = 0.5), three times steeper over the second (reaching 1 at m = 1). */
 inline float driveCurve (float amount) noexcept
@@ -33,15 +38,13 @@ void ensureScratchSize (std::vector<float>& buffer, int n);
 /** Keeps a stage running for holdLength samples after its amount has fallen to zero.
 
     Called once per block before the block: the counter is re-armed to holdLength while either
-    amount is above 1e-5, and otherwise counts down by the block length to 0. Returns whether the
-    stage runs in this block.
+    amount is above activeAmount, and otherwise counts down by the block length to 0. Returns
+    whether the stage runs in this block.
 */
 inline bool stepActivityHold (int& counter, float targetAmount, float smoothedAmount, int blockLength,
                               int holdLength) noexcept
 {
-    constexpr auto silentAmount = 1.0e-5f;
-
-    if (targetAmount > silentAmount || smoothedAmount > silentAmount)
+    if (targetAmount > activeAmount || smoothedAmount > activeAmount)
         counter = holdLength;
     else if (counter >= 1)
         counter = counter - blockLength > 0 ? counter - blockLength : 0;

@@ -14,7 +14,6 @@ namespace
 /** TAPE's switch turns on at this amount and off at or below the other, after its hold. */
 constexpr float tapeOnAmount = 0.0015f;
 constexpr float tapeOffAmount = 0.0007f;
-constexpr float activeAmount = 1.0e-5f;
 
 // The make-up gain of each running stage in dB at full amount, taken off in proportion to it
 // (TAPE's is in TapeStage.cpp).

@@ -17,6 +17,17 @@ constexpr float fetThresholdDb = -20.0f;
 constexpr float fetRatio = 0.25f; // 4:1 above the threshold
 constexpr float levelFloorDb = -100.0f;
 constexpr int cleanGainInterval = 32;
+/** The drive of the stage's tanh; its output is divided by it again. */
+constexpr float fetCurveDrive = 1.1f;
+/** How much harder the QUORTER weight drives the character forms, per unit of weight. */
+constexpr float fetQuorterDrivePerWeight = 0.15f;
+/** The bias the QUORTER weight adds to the CLEAN form's curve argument during a mode glide, per
+    unit of weight. */
+constexpr float fetQuorterBiasPerWeight = 0.003f;
+/** A gain change in dB at or below this mutes (a gain of 0). */
+constexpr float fetMutingReductionDb = -100.0f;
+/** The power of ten of a gain per dB of it. */
+constexpr float gainExponentPerDb = 0.05f;
 
 float levelDb (float envelope) noexcept
 {
@@ -24,8 +35,8 @@ float levelDb (float envelope) noexcept
     return sum > 0.0f ? juce::jmax (levelFloorDb, 20.0f * log10Of (sum)) : levelFloorDb;
 }
 
-/** Gain change in dB of a 4:1 compression above -20 dB (never a boost). */
-float compressionDb (float level) noexcept { return (level + 20.0f) * fetRatio - 20.0f - level; }
+/** Gain change in dB of a 4:1 compression above fetThresholdDb (never a boost). */
+float compressionDb (float level) noexcept { return (level - fetThresholdDb) * fetRatio + fetThresholdDb - level; }
 } // namespace
 
 void HalQuorvelAudioProcessor::processFetStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
@@ -100,8 +111,8 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                       {
                           const auto i = start + k;
                           const auto q = block.quorterWeight.valueAt (i);
-                          const auto s = 1.1f * (1.0f + q);
-                          curves[k] = s * (0.003f * q + fetHotGain * samples[i] * gains[k]);
+                          const auto s = fetCurveDrive * (1.0f + q);
+                          curves[k] = s * (fetQuorterBiasPerWeight * q + fetHotGain * samples[i] * gains[k]);
                       }
 
                       VectorTanh::process (curves, curves, length);
@@ -113,7 +124,7 @@ void HalQuorvelAudioProcessor::processCleanFet (float* samples, int channel, con
                           const auto i = start + k;
                           const auto m = block.fetMix.valueAt (i);
                           const auto q = block.quorterWeight.valueAt (i);
-                          auto y = curves[k] / (1.1f * (1.0f + q));
+                          auto y = curves[k] / (fetCurveDrive * (1.0f + q));
                           const auto blocked = dcBlocker.process (y);
                           y = y + q * (blocked - y);
 
@@ -138,7 +149,8 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
     float gains[2 * chunkLength], exponents[2 * chunkLength];
     bool raises[2 * chunkLength];
 
-    const auto quorterFactorWorkedOutAt = [&block] (int i) { return 1.0f + 0.15f * block.quorterWeight.valueAt (i); };
+    const auto quorterFactorWorkedOutAt = [&block] (int i)
+    { return 1.0f + fetQuorterDrivePerWeight * block.quorterWeight.valueAt (i); };
     // While the weight stands still, its factor is worked out once for the block.
     const auto quorterRamps = block.quorterWeight.isRamp;
     const auto constantQuorterFactor = quorterRamps ? 0.0f : quorterFactorWorkedOutAt (0);
@@ -189,9 +201,10 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                               const auto reductionDb = compressionDb (envelopeDb) * quorterFactorAt (start + k);
                               const auto compresses = envelopeDb > fetThresholdDb;
                               const auto j = c * length + k;
-                              gains[j] = compresses && reductionDb <= -100.0f ? 0.0f : 1.0f;
-                              exponents[j] = compresses && !(reductionDb <= -100.0f) ? 0.05f * reductionDb : 1.0f;
-                              raises[j] = compresses && !(reductionDb <= -100.0f);
+                              const auto mutes = reductionDb <= fetMutingReductionDb;
+                              gains[j] = compresses && mutes ? 0.0f : 1.0f;
+                              exponents[j] = compresses && !mutes ? gainExponentPerDb * reductionDb : 1.0f;
+                              raises[j] = compresses && !mutes;
                           }
                       }
 
@@ -208,7 +221,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                           for (int k = 0; k < length; ++k)
                           {
                               const auto f = quorterFactorAt (start + k);
-                              curve[k] = 1.1f * gains[c * length + k] * (fetHotGain * samples[start + k]) * f;
+                              curve[k] = fetCurveDrive * gains[c * length + k] * (fetHotGain * samples[start + k]) * f;
                           }
                       }
 
@@ -224,7 +237,7 @@ void HalQuorvelAudioProcessor::processCharacterFet (juce::AudioBuffer<float>& bu
                           {
                               const auto i = start + k;
                               const auto m = block.fetMix.valueAt (i);
-                              samples[i] = curve[k] / 1.1f * fetMakeUpGain * m + (1.0f - m) * samples[i];
+                              samples[i] = curve[k] / fetCurveDrive * fetMakeUpGain * m + (1.0f - m) * samples[i];
                           }
                       }
                   });

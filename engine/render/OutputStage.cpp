@@ -11,6 +11,18 @@ namespace
 {
 using Block = HalQuorvelAudioProcessor::BlockSettings;
 
+/** How far the texture's noise phase (2^32 steps to a noise row) moves on each sample: by
+    texturePhaseStepPerSample, and by texturePhaseStepPerChannel more for each channel after the
+    first, so the channels drift at rates of their own. */
+constexpr int texturePhaseStepPerSample = 733, texturePhaseStepPerChannel = 131;
+/** The share of the texture curve blended in per unit of the texture amount (0..5). */
+constexpr float textureBlendPerAmount = 0.014f;
+/** The texture curve's drive at a noise value of 0, and how far it moves per unit of noise (the
+    noise reaches 1 at most). */
+constexpr float textureDrive = 1.01f, textureDrivePerNoise = 0.006f;
+/** The texture curve's bias per unit of noise. */
+constexpr float textureBiasPerNoise = 0.0018f;
+
 /** The depth, the trims, the crosstalk and the output gain in the output filters' loop: the
     recursions overlap. */
 template <int numChannels>
@@ -85,8 +97,8 @@ void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel,
     // in by at most 7 %. The phase runs on even at amount 0, so switching the amount up later
     // continues the drift where it would have been.
     auto& phase = texturePhase[(size_t) (channel & 1)];
-    const auto step = (juce::uint32) (131 * channel + 733);
-    const auto blend = 0.014f * block.textureAmount;
+    const auto step = (juce::uint32) (texturePhaseStepPerChannel * channel + texturePhaseStepPerSample);
+    const auto blend = textureBlendPerAmount * block.textureAmount;
 
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
@@ -97,8 +109,8 @@ void HalQuorvelAudioProcessor::processTextureStage (float* samples, int channel,
                       for (int k = 0; k < length; ++k)
                       {
                           const auto noise = readTextureNoise (phase, step, channel);
-                          const auto drive = 1.01f + 0.006f * noise;
-                          const auto bias = 0.0018f * noise;
+                          const auto drive = textureDrive + textureDrivePerNoise * noise;
+                          const auto bias = textureBiasPerNoise * noise;
                           drives[k] = drive;
                           atBias[k] = textureBiasArgument (drive, bias);
                           atSample[k] = textureSampleArgument (x[k], drive, bias);

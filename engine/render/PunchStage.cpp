@@ -23,7 +23,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                       for (int c = 0; c < numChannels; ++c)
                           for (int k = 0; k < length; ++k)
                               curves[c * length + k] = softCubicTanhArgument (
-                                  pieces[(size_t) c][k], 3.0f * block.punchDrive.valueAt (start + k) + 1.0f);
+                                  pieces[(size_t) c][k], punchCurveDrive (block.punchDrive.valueAt (start + k)));
 
                       // ... then its tanh for every channel at once, and the blend.
                       VectorTanh::process (curves, curves, numChannels * length);
@@ -37,7 +37,7 @@ void HalQuorvelAudioProcessor::processPunchStage (juce::AudioBuffer<float>& buff
                           {
                               const auto i = start + k;
 
-                              if (block.punchMix.valueAt (i) > 1.0e-5f)
+                              if (block.punchMix.valueAt (i) > activeAmount)
                               {
                                   const auto g = block.punchDrive.valueAt (i);
                                   pk[k] = curve[k] * block.punchMakeUp.valueAt (i) * g + (1.0f - g) * pk[k];

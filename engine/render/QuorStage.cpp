@@ -22,7 +22,7 @@ void HalQuorvelAudioProcessor::processQuorChannel (float* samples, int channel, 
                       // quarticTanhCurve: its argument over the piece, then its tanh at once.
 
                       for (int k = 0; k < length; ++k)
-                          curve[k] = quarticTanhArgument ((6.0f * block.quorDrive.valueAt (start + k) + 1.0f) *
+                          curve[k] = quarticTanhArgument (quorCurveDrive (block.quorDrive.valueAt (start + k)) *
                                                           juce::jlimit (-1.0f, 1.0f, x[k]));
 
                       VectorTanh::process (curve, curve, length);

@@ -32,6 +32,10 @@ struct TapeDetector
     static constexpr float thresholdDbAtNoAmount = -12.0f, thresholdDbFallAtFull = 28.0f;
     /** dB of reduction per dB of level above the threshold. */
     static constexpr float reductionPerDbAbove = 0.75f;
+    /** The release's band in dB of reduction: the fast pole up to fastReleaseUpToDb, the slow
+        one's blend complete from slowestReleaseFromDb on. The idle levels (levelsFor) mark the
+        same two edges. */
+    static constexpr float fastReleaseUpToDb = 1.0f, slowestReleaseFromDb = 6.0f;
     /** The make-up's limit in dB, and the share of the gentle cubic, per unit of the block's
         drive. */
     static constexpr float maxMakeUpDbPerDrive = 2.0f, cubicAmountPerDrive = 0.07f;
@@ -66,7 +70,7 @@ struct TapeDetector
         processor (p), amount (tapeMix), highPass (p.tapeDetectorHighPass.section()), envelope (p.tapeDetectorEnvelope),
         reductionDb (p.tapeGainReductionDb), attackPole (p.tapeDetectorAttackPole),
         fastReleasePole (p.tapeDetectorFastReleasePole), slowReleasePole (p.tapeDetectorSlowReleasePole),
-        slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, 6.0f)),
+        slowestReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, slowestReleaseFromDb)),
         firstReleasePole (releasePoleAfter (fastReleasePole, slowReleasePole, reductionDb)),
         quietBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).quietBelow),
         oneDbBelow (tapeMix.isRamp ? 0.0f : levelsFor (p, tapeMix.value).oneDbBelow),
@@ -85,8 +89,8 @@ struct TapeDetector
             levels.amount = amountValue;
             levels.valid = true;
             levels.quietBelow = levelOf (amountValue, 0.0, 1.0 - 1.0e-5);
-            levels.oneDbBelow = levelOf (amountValue, 1.0, 1.0 - 1.0e-5);
-            levels.sixDbAbove = levelOf (amountValue, 6.0, 1.0 + 1.0e-5);
+            levels.oneDbBelow = levelOf (amountValue, (double) fastReleaseUpToDb, 1.0 - 1.0e-5);
+            levels.sixDbAbove = levelOf (amountValue, (double) slowestReleaseFromDb, 1.0 + 1.0e-5);
         }
 
         return levels;
@@ -195,10 +199,11 @@ private:
     /** The release slows from 50 ms to 200 ms as the previous reduction grows from 1 to 6 dB. */
     static float releasePoleAfter (float fast, float slow, float reduction) noexcept
     {
-        if (!(reduction > 1.0f))
+        if (!(reduction > fastReleaseUpToDb))
             return fast;
 
-        const auto t = juce::jlimit (0.0f, 1.0f, (reduction - 1.0f) / 5.0f);
+        const auto t =
+            juce::jlimit (0.0f, 1.0f, (reduction - fastReleaseUpToDb) / (slowestReleaseFromDb - fastReleaseUpToDb));
         return fast + (3.0f - 2.0f * t) * t * t * (slow - fast);
     }
 

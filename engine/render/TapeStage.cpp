@@ -36,17 +36,27 @@ struct TapeStageValues
 
     /** The stage's make-up gain in dB at full amount, taken off in proportion to it. */
     static constexpr float makeUpDbAtFull = 6.5f;
+    /** How much harder the QUORTER weight drives the saturation and the blend, per unit of
+        weight. */
+    static constexpr float quorterDrivePerWeight = 0.15f;
+    /** The saturation's limit; the blend's limit and its share per unit of the amount's drive. */
+    static constexpr float maxSaturation = 1.2f, maxBlend = 1.2f, blendPerDrive = 1.2f;
+    /** The high band's extra cubic: its share per unit of saturation, how much the drift (-1..1)
+        moves that share, per unit of drift, and its limit. */
+    static constexpr float highBandCubicPerSaturation = 0.1f, highBandCubicPerDrift = 0.002f, maxHighBandCubic = 0.15f;
 
     static TapeStageValues make (float drive, float amount, float quorterWeight, float drift) noexcept
     {
-        const auto f = 1.0f + 0.15f * quorterWeight;
+        const auto f = 1.0f + quorterDrivePerWeight * quorterWeight;
         TapeStageValues values;
-        values.saturation = juce::jlimit (0.0f, 1.2f, f * drive);
+        values.saturation = juce::jlimit (0.0f, maxSaturation, f * drive);
         values.saturationPow = values.saturation * std::sqrt (values.saturation); // s^1.5, s >= 0
-        values.blend = juce::jlimit (0.0f, 1.2f, 1.2f * f * tapeDriveFor (amount));
+        values.blend = juce::jlimit (0.0f, maxBlend, blendPerDrive * f * tapeDriveFor (amount));
         values.makeUp = decibelsToGain (-makeUpDbAtFull * amount);
-        values.saturationGain = 4.0f * values.saturation + 1.0f;
-        values.highBandCubic = juce::jlimit (0.0f, 0.15f, 0.1f * values.saturation * (1.0f + 0.002f * drift));
+        values.saturationGain = tapeCurveDrive (values.saturation);
+        values.highBandCubic =
+            juce::jlimit (0.0f, maxHighBandCubic,
+                          highBandCubicPerSaturation * values.saturation * (1.0f + highBandCubicPerDrift * drift));
         return values;
     }
 };
@@ -273,6 +283,12 @@ QUORVEL_ALWAYS_INLINE inline void emphasise (IirSectionPair& preEmphasis, TapePi
     preEmphasis.process (FloatPair::load (piece.pre + 2 * k)).store (piece.emphasised + 2 * k);
 }
 
+/** The gentle cubic on peaks: x - peakCubicTerm x^3 where |x| exceeds peakCubicAbove (full
+    scale 1). */
+constexpr float peakCubicTerm = 0.006f, peakCubicAbove = 0.25f;
+/** The offset the drift (-1..1) adds to the saturation's argument, per unit of drift. */
+constexpr float saturationBiasPerDrift = 0.0005f;
+
 /** D: a gentle cubic on peaks, then asymmetricTanh: its argument (positive values as they are,
     negative ones by 0.8), and its tanh, taken for the whole piece together. */
 QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& piece) noexcept
@@ -282,9 +298,9 @@ QUORVEL_ALWAYS_INLINE inline void saturate (const TapeBlock& tape, TapePiece& pi
     for (int k = 0; k < piece.length; ++k)
     {
         const auto p = FloatPair::load (piece.emphasised + 2 * k);
-        const auto bent = p - 0.006f * p * p * p;
-        const auto cl = ifGreater (abs (p), FloatPair (0.25f), bent, p);
-        const auto x = piece.valuesAt (tape, k).saturationGain * cl + 0.0005f * tape.drift;
+        const auto bent = p - peakCubicTerm * p * p * p;
+        const auto cl = ifGreater (abs (p), FloatPair (peakCubicAbove), bent, p);
+        const auto x = piece.valuesAt (tape, k).saturationGain * cl + saturationBiasPerDrift * tape.drift;
         asymmetricTanhArgument (x).store (out + 2 * k);
     }
 
@@ -296,6 +312,13 @@ struct HalfColoured
 {
     float colour[2 * chunkLength], lowpassAmounts[2 * chunkLength], cutoffs[2 * chunkLength];
 };
+
+/** The high band's cubic: h - highBandCubicTerm h^3, blended in by the values' highBandCubic. */
+constexpr float highBandCubicTerm = 0.04f;
+/** The level-dependent low-pass: it starts to close once the high band's envelope passes
+    lowpassEnvelopeFrom (full scale 1), by lowpassAmountPerEnvelope per unit of envelope above it
+    and of saturation^1.5, up to maxLowpassAmount. */
+constexpr float lowpassEnvelopeFrom = 0.3f, lowpassAmountPerEnvelope = 0.3f, maxLowpassAmount = 0.08f;
 
 /** E, first part: the saturated high band, its follower and the first half of the colour chain
     at sample k of a piece. The chain runs in two loops, each short enough for several samples'
@@ -310,15 +333,18 @@ QUORVEL_ALWAYS_INLINE inline void colour (TapeChain& chain, const TapeBlock& tap
     // The band above 700 Hz gets a little more cubic.
     const auto h = chain.highPass.process (w);
     const auto a = v.highBandCubic;
-    const auto w2 = a * (h - 0.04f * h * h * h) + (1.0f - a) * h + (w - h);
+    const auto w2 = a * (h - highBandCubicTerm * h * h * h) + (1.0f - a) * h + (w - h);
 
     // High-band follower, which closes the low-pass as the stage is driven.
     const auto magnitude = abs (w2);
     const auto pole = ifGreater (magnitude, chain.envelope, chain.attackPole, chain.releasePole);
     chain.envelope = chain.envelope + (1.0f - pole) * (magnitude - chain.envelope);
 
-    const auto lp = ifGreater (chain.envelope, FloatPair (0.3f),
-                               limit (0.0f, 0.08f, (chain.envelope - 0.3f) * 0.3f * v.saturationPow), FloatPair (0.0f));
+    const auto lp =
+        ifGreater (chain.envelope, FloatPair (lowpassEnvelopeFrom),
+                   limit (0.0f, maxLowpassAmount,
+                          (chain.envelope - lowpassEnvelopeFrom) * lowpassAmountPerEnvelope * v.saturationPow),
+                   FloatPair (0.0f));
     const auto position = lp * chain.processor.tapeTableScale;
     FloatPair lower, upper, index;
 

@@ -30,7 +30,7 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                           [&] (int c, int k, float y)
                           {
                               dipped[c * length + k] = y;
-                              curves[c * length + k] = cubicTanhArgument (y, 6.0f * amountAt (start + k) + 1.0f);
+                              curves[c * length + k] = cubicTanhArgument (y, warmthCurveDrive (amountAt (start + k)));
                           });
 
                       // ... then its tanh for every channel at once ...
@@ -47,13 +47,13 @@ void HalQuorvelAudioProcessor::processWarmthStage (juce::AudioBuffer<float>& buf
                               const auto a = amountAt (i);
                               const auto j = c * length + k;
 
-                              return a > 1.0e-5f
+                              return a > activeAmount
                                          ? curves[j] * block.warmthMakeUp.valueAt (i) * a + (1.0f - a) * dipped[j]
                                          : pieces[(size_t) c][k];
                           },
                           [&] (int c, int k, float y)
                           {
-                              if (amountAt (start + k) > 1.0e-5f)
+                              if (amountAt (start + k) > activeAmount)
                                   pieces[(size_t) c][k] = y;
                           });
                   });

@@ -151,6 +151,36 @@ TEST (TapeLanes, DetectorShortcutsHoldAcrossTheirLevels)
     }
 }
 
+// The idle levels and the release mark the same edges: from just below the 1 dB level the full
+// form releases with the fast pole, from just above the 6 dB level with the slowest one.
+TEST (TapeLanes, DetectorReleaseBandEndsAtItsIdleLevels)
+{
+    RenderHarness harness (2, 48000.0, 512);
+    harness.prepare();
+    auto& processor = harness.getProcessor();
+
+    for (const auto amount : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f})
+    {
+        const DetectorFor withShortcuts (processor, amount);
+        const auto& levels = withShortcuts.detector;
+
+        // One release step to silence from envelope e, with no shortcut: the pole times e.
+        const auto releasedFrom = [&] (float e)
+        {
+            DetectorFor plain (processor, amount, 1);
+            plain.detector.envelope = e;
+            plain.detector.follow (0.0f, 1);
+            return plain.detector.envelope;
+        };
+
+        const auto below = std::nextafter (levels.oneDbBelow, 0.0f);
+        const auto above = std::nextafter (levels.sixDbAbove, 2.0f);
+        EXPECT_TRUE (sameBits (releasedFrom (below), levels.fastReleasePole * below)) << amount;
+        EXPECT_TRUE (sameBits (releasedFrom (above), levels.slowestReleasePole * above)) << amount;
+        EXPECT_LT (levels.fastReleasePole, levels.slowestReleasePole) << amount;
+    }
+}
+
 // Below quietBelow the detector answers 0 dB without taking the level's logarithm: exactly what
 // the full reduction gives there.
 TEST (TapeLanes, DetectorIsQuietBelowItsZeroDecibelLevelAsTheFullForm)
