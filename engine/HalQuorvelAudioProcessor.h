@@ -591,7 +591,7 @@ private:
     void applyTapeCrosstalk (juce::AudioBuffer<float>&, const BlockSettings&);
     void processPunchStage (juce::AudioBuffer<float>&, const BlockSettings&);
     void processQuorStage (juce::AudioBuffer<float>&, const BlockSettings&);
-    void processQuorChannel (float* samples, int channel, const BlockSettings&);
+    void processQuorChannel (float* samples, const BlockSettings&);
     void processWarmthStage (juce::AudioBuffer<float>&, const BlockSettings&);
     /** The depth shelf, the saturation trim and, with two channels, the TAPE crosstalk, when the
         output stage does not run them in its own loop. */

@@ -1,5 +1,7 @@
-// The 90 Hz depth shelf, rebuilt here whenever the smoothed depth gain or the sample rate moves,
-// and the saturation trim that ends the saturation chain.
+// The end of the saturation chain: the 90 Hz depth shelf, rebuilt here whenever the smoothed
+// depth gain or the sample rate moves, the saturation trim and, with two channels, the TAPE
+// crosstalk. Their per-sample formulas are in DepthTrimAndCrosstalk.h, which the output stage's
+// loop also runs when the texture is off.
 
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
@@ -59,5 +61,27 @@ void HalQuorvelAudioProcessor::processDepthAndTrim (juce::AudioBuffer<float>& bu
                 DepthTrimAndCrosstalk::shelvedAndTrimmed (shelf, channels[0][i], block.satTrim.valueAt (i));
 
         depthShelf[0].storeSection (shelf);
+    }
+}
+
+void HalQuorvelAudioProcessor::processDepthTrimAndCrosstalk (juce::AudioBuffer<float>& buffer,
+                                                             const BlockSettings& block)
+{
+    processDepthAndTrim (buffer, block);
+
+    if (block.numChannels == 2)
+        applyTapeCrosstalk (buffer, block);
+}
+
+void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
+{
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto mixed = DepthTrimAndCrosstalk::withCrosstalk (FloatPair (left[i], right[i]), block, i);
+        left[i] = mixed.first();
+        right[i] = mixed.second();
     }
 }

@@ -9,10 +9,14 @@ namespace
 constexpr float quorMakeUpGain = 1.1220185f; // +1 dB
 }
 
-void HalQuorvelAudioProcessor::processQuorChannel (float* samples, int channel, const BlockSettings& block)
+void HalQuorvelAudioProcessor::processQuorStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
 {
-    juce::ignoreUnused (channel);
+    for (int c = 0; c < block.numChannels; ++c)
+        processQuorChannel (buffer.getWritePointer (c), block);
+}
 
+void HalQuorvelAudioProcessor::processQuorChannel (float* samples, const BlockSettings& block)
+{
     forEachChunk (block.numSamples,
                   [&] (int start, int length)
                   {

@@ -1,6 +1,6 @@
 // The renderer's skeleton: set-up, the chain in its fixed order, then the automatic gain, the
-// limiter and the global mix. Each stage lives in its own file beside this one; engine/README.md
-// maps them.
+// limiter and the global mix. The stages live in files beside this one; engine/README.md maps
+// them.
 //
 // Each stage runs over the whole block before the next stage starts; since no stage feeds back
 // into an earlier one, this is the same as running the stages one sample at a time, and it keeps
@@ -101,21 +101,6 @@ void HalQuorvelAudioProcessor::renderChainStageByStage (juce::AudioBuffer<float>
     for (const auto& stage : chainStages)
         if (block.*stage.runs)
             (this->*stage.process) (buffer, block);
-}
-
-void HalQuorvelAudioProcessor::processQuorStage (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
-{
-    for (int c = 0; c < block.numChannels; ++c)
-        processQuorChannel (buffer.getWritePointer (c), c, block);
-}
-
-void HalQuorvelAudioProcessor::processDepthTrimAndCrosstalk (juce::AudioBuffer<float>& buffer,
-                                                             const BlockSettings& block)
-{
-    processDepthAndTrim (buffer, block);
-
-    if (block.numChannels == 2)
-        applyTapeCrosstalk (buffer, block);
 }
 
 const char* HalQuorvelAudioProcessor::chainPathName (ChainPath path) noexcept

@@ -553,16 +553,3 @@ void HalQuorvelAudioProcessor::processTapeStage (juce::AudioBuffer<float>& buffe
 
     detector.store();
 }
-
-void HalQuorvelAudioProcessor::applyTapeCrosstalk (juce::AudioBuffer<float>& buffer, const BlockSettings& block)
-{
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < block.numSamples; ++i)
-    {
-        const auto mixed = DepthTrimAndCrosstalk::withCrosstalk (FloatPair (left[i], right[i]), block, i);
-        left[i] = mixed.first();
-        right[i] = mixed.second();
-    }
-}
