@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (plug-in, tests, benchmarks) and runs every test. Tests that open windows run
-# under a virtual X display. Set-up of a fresh machine (Debian packages) happens first.
+# Builds everything (plug-in, tests, benchmarks) and runs every test, then draws the UI contact
+# sheets (pictures for a look; see the README). Tests that open windows run under a virtual X
+# display. Set-up of a fresh machine (Debian packages) happens first.
 # The engine's own test program is then built and run three more times, with the vector extensions
 # off, for x86-64-v3 (FMA-capable) and with clang-14, in build folders of their own.
 # Then the built Quorvel.vst3 goes through two host-conformance tools: Steinberg's VST3 validator
@@ -19,6 +20,10 @@ cmake --build "$build_dir" --parallel
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+
+# Pictures of the widgets and the dialogs in their states, for a look after the run; drawing them
+# checks nothing.
+"$build_dir/tests/quorvel_contact_sheets" "$build_dir"
 
 #==================================================================================================
 # The engine again with other compiler settings, each in a build folder of its own that compiles

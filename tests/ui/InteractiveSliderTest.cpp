@@ -307,22 +307,44 @@ TEST (InteractiveSlider, UnparsableEntryKeepsTheValue)
     EXPECT_FALSE (knob.editing);
 }
 
-TEST (InteractiveSlider, DestroyingTheKnobWithAnOpenFieldIsSafe)
+TEST (InteractiveSlider, DestroyingTheKnobWithAnOpenFieldLeavesNothingBehind)
 {
-    {
-        Knob knob;
-        knob.openInlineEditor();
-        ASSERT_NE (knob.getInlineTextEditor(), nullptr);
-    }
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    auto& desktop = juce::Desktop::getInstance();
 
+    enum class Ending
     {
-        // Return committed, and the knob goes before the deferred hide arrives.
-        Knob knob;
-        knob.openInlineEditor();
-        knob.getInlineTextEditor()->setText ("20", false);
-        knob.getInlineTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    }
+        fieldOpen,
+        returnPressed // the knob goes before the deferred hide arrives
+    };
 
-    runMessageLoop();
-    SUCCEED();
+    for (const auto ending : {Ending::fieldOpen, Ending::returnPressed})
+    {
+        const auto modalBefore = modal.getNumModalComponents();
+        const auto windowsBefore = desktop.getNumComponents();
+        juce::Component::SafePointer<juce::Component> label, field;
+
+        {
+            Knob knob;
+            knob.openInlineEditor();
+            label = knob.inlineEditor.getComponent();
+            field = knob.getInlineTextEditor();
+            ASSERT_NE (field, nullptr);
+            ASSERT_EQ (modal.getNumModalComponents(), modalBefore + 1);
+
+            if (ending == Ending::returnPressed)
+            {
+                knob.getInlineTextEditor()->setText ("20", false);
+                knob.getInlineTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            }
+        }
+
+        runMessageLoop();
+
+        const auto name = ending == Ending::fieldOpen ? "field open" : "Return pressed";
+        EXPECT_EQ (label, nullptr) << name << ": the field's label outlived the knob";
+        EXPECT_EQ (field, nullptr) << name << ": the text field outlived the knob";
+        EXPECT_EQ (modal.getNumModalComponents(), modalBefore) << name << ": a modal component is left";
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore) << name << ": a window is left on the desktop";
+    }
 }

@@ -56,12 +56,40 @@ TEST (EmbeddedTypefaces, AllFourAreParsedOnceAndKept)
     EXPECT_TRUE (getJostBlackTypeface()->getName().containsIgnoreCase ("Jost"));
 }
 
-TEST (EmbeddedTypefaces, FamilyNames)
+TEST (EmbeddedTypefaces, FamilyNamesLeadBackToTheirFaces)
 {
     EXPECT_EQ (getMontserratFamilyName(), "Montserrat");
     EXPECT_EQ (getMontserratLightFamilyName(), "Montserrat Light");
     EXPECT_EQ (getJostFamilyName(), "Jost");
-    EXPECT_EQ (&getJostFamilyName(), &getJostFamilyName());
+
+    // A font made by family name and style (as each factory makes it when its face is missing, or
+    // as any widget may make one) gets its face from the look-and-feels: each family name, with
+    // its factory's style, must give the face that factory binds.
+    struct Case
+    {
+        juce::Font (*factory) (float);
+        const juce::String& familyName;
+        int styleFlags;
+    };
+
+    const Case cases[] = {
+        {getMontserratMediumFont, getMontserratFamilyName(), juce::Font::plain},
+        {getMontserratBoldFont, getMontserratFamilyName(), juce::Font::bold},
+        {getMontserratLightFontWithFallback, getMontserratLightFamilyName(), juce::Font::plain},
+        {getJostFont, getJostFamilyName(), juce::Font::plain},
+    };
+
+    HalGlobalLNF global;
+    QuorLookAndFeel knobs;
+
+    for (const auto& c : cases)
+    {
+        const auto bound = c.factory (14.0f).getTypefacePtr();
+        const auto byName = JuceCompat::makeFont (c.familyName, 14.0f, c.styleFlags, nullptr, true);
+        ASSERT_NE (bound, nullptr);
+        EXPECT_EQ (global.getTypefaceForFont (byName).get(), bound.get()) << c.familyName;
+        EXPECT_EQ (knobs.getTypefaceForFont (byName).get(), bound.get()) << c.familyName;
+    }
 }
 
 TEST (EmbeddedTypefaces, DispatchIgnoresCaseAndPrefersLightThenBold)

@@ -1,4 +1,5 @@
 #include "ContactSheet.h"
+#include "ContactSheets.h"
 #include "UiTestSupport.h"
 
 #include "engine/HalQuorvelAudioProcessor.h"
@@ -12,8 +13,6 @@
 #include "ui/LEDBar.h"
 #include "ui/PanelPainting.h"
 #include "ui/QuorLookAndFeel.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -406,7 +405,7 @@ void addMeters (ContactSheet& sheet)
 }
 } // namespace
 
-TEST (ContactSheet, WritesEveryWidgetInItsStates)
+juce::Image drawUiContactSheet()
 {
     QuorLookAndFeel knobLookAndFeel;
     ContactSheet sheet (1480, 2000);
@@ -418,8 +417,7 @@ TEST (ContactSheet, WritesEveryWidgetInItsStates)
     addKnobs (sheet, knobLookAndFeel);
     addMeters (sheet);
 
-    const auto picture = sheet.finish();
-    ASSERT_TRUE (UiTestSupport::writePngToBuildFolder (picture, "ui-contact-sheet.png"));
-    EXPECT_GT (juce::File (QUORVEL_BUILD_DIR).getChildFile ("ui-contact-sheet.png").getSize(), 10000);
+    auto picture = sheet.finish();
     runMessageLoop();
+    return picture;
 }

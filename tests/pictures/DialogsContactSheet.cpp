@@ -1,12 +1,11 @@
 #include "ContactSheet.h"
+#include "ContactSheets.h"
 #include "DialogTestSupport.h"
 #include "HeadlessDesktop.h"
 
 #include "state/EmbeddedResources.h"
 #include "ui/HalGlobalLNF.h"
 #include "ui/PresetCalloutContent.h"
-
-#include <gtest/gtest.h>
 
 using namespace DialogTestSupport;
 using namespace UiTestSupport;
@@ -255,7 +254,7 @@ void addPresetCallouts (ContactSheet& sheet)
 }
 } // namespace
 
-TEST (ContactSheet, WritesTheDialogsAndThePresetCallout)
+juce::Image drawDialogsContactSheet()
 {
     ContactSheet sheet (1640, 2600, "Quorvel dialogs and preset menu",
                         "Embedded dialogs and the preset callout, rendered in-process over the editor's background");
@@ -265,8 +264,7 @@ TEST (ContactSheet, WritesTheDialogsAndThePresetCallout)
     addDialogContents (sheet, backdrop);
     addPresetCallouts (sheet);
 
-    const auto picture = sheet.finish();
-    ASSERT_TRUE (UiTestSupport::writePngToBuildFolder (picture, "dialogs-contact-sheet.png"));
-    EXPECT_GT (juce::File (QUORVEL_BUILD_DIR).getChildFile ("dialogs-contact-sheet.png").getSize(), 10000);
+    auto picture = sheet.finish();
     runMessageLoop();
+    return picture;
 }
