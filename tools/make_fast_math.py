@@ -5,10 +5,10 @@
                                         log10Of's table of reciprocals and their logarithms, and
                                         powerOfTen's table of powers of two
 
-Needs Python's standard library and, for the measurement, a C++ compiler: every function is summed from its Taylor series in
-decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez exchange in
-the same arithmetic (the linear systems solved exactly enough at that precision), and the
-coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
+The fitting needs only Python's standard library: every function is summed from its Taylor
+series in decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez
+exchange in the same arithmetic (the linear systems solved exactly enough at that precision), and
+the coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
 powerOfTen, float for the tanh). powerOfTen's table holds 2^(j/32) for j = 0 ... 31, each computed
 here as e^((j/32) ln 2) in the same 60-digit arithmetic and rounded to the nearest double (Python's
 float () of a Decimal rounds correctly), written as the double's bits less j 2^47; the script
@@ -25,7 +25,7 @@ of degree 4, is fitted to log10 (1 + r) / r (its series (1 / ln 10) sum (-r)^(n-
 The errors are measured on every float of each function's range: log10Of on every positive finite
 float, powerOfTen on every float from -50 to 40, the tanh on every float from 0 to 10 (its
 negative arguments give the same bits with the sign set, and from 10 on it gives 1). The script
-builds tools/measure_math_error.cpp with the C++ compiler (CXX, else c++) against the header it has
+builds tools/measure_math_error.cpp with a C++ compiler (CXX, else c++) against the header it has
 composed, contraction off as in the engine's build; that program runs the engine's own code
 (Log10.h, PowerOfTen.h, VectorTanh.cpp) on all of them, on every core (QUORVEL_MEASURE_THREADS sets
 how many), against references in long double, and reports each interval's largest error and where
@@ -483,9 +483,9 @@ def build_measuring_program(directory, header_text=None):
     return program
 
 
-def measure(program, function, first, last, threshold=None):
+def measure(program, function, first, last):
     """The measuring program's figures for function over the bit patterns first ... last."""
-    command = [str(program), function, "%08x" % first, "%08x" % last] + ([repr(threshold)] if threshold else [])
+    command = [str(program), function, "%08x" % first, "%08x" % last]
     w = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
     # count N largest E at BITS result BITS reference HIGH LOW above N FIRST LAST wrong N FIRST
     assert w[0::2][:5] == ["count", "largest", "at", "result", "reference"], w
@@ -565,8 +565,8 @@ def main():
                             for j, v in enumerate(power_table_values)]
     power_c["log2Of10TimesTableSize"] = float(LN10 / LN2 * POWER_TABLE_SIZE)
     power_c["roundingShift"] = float.fromhex("0x1.8p52")
-    # The script's own run of the steps on every 15848th float from 0 to 40 and every 15885th from
-    # 0 to -50, kept as a checksum (FNV-1a, 64 bits, over the results' bits in sample order) that
+    # The script's own run of the steps on about 70000 floats from 0 to 40 and as many from 0 to -50
+    # (equal steps of the bit pattern), kept as a checksum (FNV-1a, 64 bits, over the results' bits in sample order) that
     # the engine tests compare with the built code's.
     power_checksum = 0xCBF29CE484222325
     power_samples = list(sampled_bits(0x00000000, bits_of_float(POWER_HIGH) + 1, 70000))
