@@ -5,10 +5,10 @@
                                         log10Of's table of reciprocals and their logarithms, and
                                         powerOfTen's table of powers of two
 
-Needs only Python's standard library: every function is summed from its Taylor series in
-decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez exchange in
-the same arithmetic (the linear systems solved exactly enough at that precision), and the
-coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
+The fitting needs only Python's standard library: every function is summed from its Taylor
+series in decimal arithmetic at 60 significant digits, the polynomials are fitted by the Remez
+exchange in the same arithmetic (the linear systems solved exactly enough at that precision), and
+the coefficients are rounded to the precision the C++ code evaluates them in (double for log10Of and
 powerOfTen, float for the tanh). powerOfTen's table holds 2^(j/32) for j = 0 ... 31, each computed
 here as e^((j/32) ln 2) in the same 60-digit arithmetic and rounded to the nearest double (Python's
 float () of a Decimal rounds correctly), written as the double's bits less j 2^47; the script
@@ -20,12 +20,22 @@ by the choice of the range's start), so that m g_j has at most 49 significant bi
 r = m g_j - 1 is exact in double precision; log10 (1 / g_j) is computed as -ln (g_j) / ln 10 in
 the 60-digit arithmetic and rounded to double, its error measured like powerOfTen's entries. The
 range of r over all slices, computed exactly from the slices' first and last floats, is where P,
-of degree 4, is fitted to log10 (1 + r) / r (its series (1 / ln 10) sum (-r)^(n-1) / n). The script then runs the C++
-steps again here, operation by operation in that precision (Python floats are IEEE doubles; float
-results are rounded to single precision after every operation, which gives the single-precision
-result for +, -, *, /), and measures their error in ulps against the decimal values on a sample of
-floats; the largest is written into the header. The engine tests measure it again on the built
-code.
+of degree 4, is fitted to log10 (1 + r) / r (its series (1 / ln 10) sum (-r)^(n-1) / n).
+
+The errors are measured on every float of each function's range: log10Of on every positive finite
+float, powerOfTen on every float from -50 to 40, the tanh on every float from 0 to 10 (its
+negative arguments give the same bits with the sign set, and from 10 on it gives 1). The script
+builds tools/measure_math_error.cpp with a C++ compiler (CXX, else c++) against the header it has
+composed, contraction off as in the engine's build; that program runs the engine's own code
+(Log10.h, PowerOfTen.h, VectorTanh.cpp) on all of them, on every core (QUORVEL_MEASURE_THREADS sets
+how many), against references in long double, and reports each interval's largest error and where
+it lies. There the script runs the C++ steps again itself, operation by operation in their
+precision (Python floats are IEEE doubles; float results are rounded to single precision after
+every operation, which gives the single-precision result for +, -, *, /), checks that they give the
+program's bits and that the program's reference agrees with the 60-digit value, and writes that
+error, rounded up to four decimals, into the header. The engine tests measure the functions again
+on the built code. The script's own run of powerOfTen's steps on a sample is kept in the header as
+a checksum, which the engine tests compare with the built code's.
 
 Run from the repository root: python3 tools/make_fast_math.py (with --checkpoints it prints the
 exact values the engine tests hold instead).
@@ -33,9 +43,15 @@ exact values the engine tests hold instead).
 
 import decimal
 import math
+import os
 import pathlib
 import re
+import shlex
 import struct
+import subprocess
+import tempfile
+import textwrap
+import time
 from decimal import Decimal as D
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -423,6 +439,112 @@ def sampled_bits(first, last, count):
     return range(first, last, step)
 
 
+def at_most(error):
+    """An error rounded up to four decimals, as the header states it."""
+    return "%.4f" % (math.ceil(error * 10000) / 10000)
+
+
+def where(x):
+    return "%.9g (%s)" % (x, hex_double(x))
+
+
+# ---------------------------------------------------------------------------------------------
+# Measuring: tools/measure_math_error.cpp, built here against the header just composed, runs the
+# engine's own code on every float of the intervals below and compares it with references in
+# long double; at the largest error of each interval the script runs the steps again here and
+# computes the error anew against the 60-digit value.
+
+MEASURE_SOURCE = ROOT / "tools" / "measure_math_error.cpp"
+
+# (what, first, last bit pattern, both included)
+LOG10_INTERVALS = [("on the denormals", 0x00000001, 0x007FFFFF), ("on the normal floats", 0x00800000, 0x7F7FFFFF)]
+POWER_INTERVALS = [("from 0 to 40", 0x00000000, bits_of_float(POWER_HIGH)),
+                   ("from -0 to -50", 0x80000000, bits_of_float(POWER_LOW))]
+TANH_INTERVALS = [("below %g" % TANH_THRESHOLD, 0x00000000, bits_of_float(TANH_THRESHOLD) - 1),
+                  ("from %g to %g" % (TANH_THRESHOLD, TANH_CLAMP), bits_of_float(TANH_THRESHOLD),
+                   bits_of_float(TANH_CLAMP))]
+
+
+def build_measuring_program(directory, header_text=None):
+    """Compiles the measuring program into directory, with header_text as
+    engine/dsp/FastMathCoefficients.h (the repository's own header when None), contraction off
+    as in the engine's build; returns the program's path. The compiler is CXX's, c++ by default."""
+    directory = pathlib.Path(directory)
+    include = []
+    if header_text is not None:
+        (directory / "engine" / "dsp").mkdir(parents=True, exist_ok=True)
+        (directory / "engine" / "dsp" / "FastMathCoefficients.h").write_text(header_text)
+        include = ["-I", str(directory)]  # found before the repository's own header
+    program = directory / "measure_math_error"
+    compiler = shlex.split(os.environ.get("CXX", "c++"))
+    subprocess.run(compiler + ["-std=c++17", "-O2", "-ffp-contract=off", "-pthread"] + include
+                   + ["-I", str(ROOT), str(MEASURE_SOURCE), str(ROOT / "engine" / "dsp" / "VectorTanh.cpp"),
+                      "-o", str(program)], check=True)
+    return program
+
+
+def measure(program, function, first, last):
+    """The measuring program's figures for function over the bit patterns first ... last."""
+    command = [str(program), function, "%08x" % first, "%08x" % last]
+    w = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
+    # count N largest E at BITS result BITS reference HIGH LOW above N FIRST LAST wrong N FIRST
+    assert w[0::2][:5] == ["count", "largest", "at", "result", "reference"], w
+    return {"count": int(w[1]), "largest": float(w[3]), "argument": int(w[5], 16), "result": int(w[7], 16),
+            "reference": D(float.fromhex(w[9])) + D(float.fromhex(w[10])), "above": int(w[12]),
+            "wrong": int(w[16]), "first wrong": int(w[17], 16)}
+
+
+def confirmed_largest(what, figures, steps, exact):
+    """The largest error the program found, computed again here: the script's own run of the steps
+    must give the program's bits, and the program's reference must agree with the 60-digit value
+    to a hundred-millionth of an ulp."""
+    assert figures["wrong"] == 0, "%s: %d wrong results, the first at %s" % (
+        what, figures["wrong"], where(float_from_bits(figures["first wrong"])))
+    x = float_from_bits(figures["argument"])
+    result = steps(x)
+    assert bits_of_float(result) == figures["result"], (what, x, result)
+    reference = exact(x)
+    assert abs(figures["reference"] - reference) <= ulp_of(reference) * D("1e-8"), (what, x)
+    error = ulp_error(result, reference)
+    assert abs(error - figures["largest"]) <= 1e-8, (what, x, error, figures["largest"])
+    return error, x
+
+
+def measure_intervals(program, function, intervals, steps, exact):
+    """[(what, largest error, where)] for each interval."""
+    rows = []
+    for what, first, last in intervals:
+        start = time.monotonic()
+        figures = measure(program, function, first, last)
+        error, x = confirmed_largest(what, figures, steps, exact)
+        print("%s, %s: %d floats, at most %.6f ulp at %s (%.0f s)"
+              % (function, what, figures["count"], error, where(x), time.monotonic() - start))
+        rows.append((what, error, x))
+    return rows
+
+
+def measured(scope, rows):
+    """The comment's sentence on the measurement: the largest error over all the rows, where it
+    lies, and each other row's largest."""
+    largest = max(rows, key=lambda row: row[1])
+    text = "Measured on %s: at most %s ulp, at %s" % (scope, at_most(largest[1]), where(largest[2]))
+    for what, error, x in rows:
+        if (what, error, x) != largest:
+            text += "; %s at most %s ulp, at %s" % (what, at_most(error), where(x))
+    return "\n".join(textwrap.wrap(text + ".", 96, initial_indent="    ", subsequent_indent="    ")) + "\n"
+
+
+def largest_error(rows):
+    return at_most(max(error for _, error, _ in rows))
+
+
+def log10_of(x, c):
+    """log10Of's steps for a positive finite float, denormals scaled by 2^32 first."""
+    if x < 2.0 ** -126:
+        return log10_steps(bits_of_float(f32(x * 2.0 ** 32)), -32, c)
+    return log10_steps(bits_of_float(x), 0, c)
+
+
 def main():
     # log10Of
     log10_inverses, log10_logs, log10_table_worst, r_low, r_high = log10_table()
@@ -431,15 +553,8 @@ def main():
     log10_c["log10Of2"] = float(D(2).ln() / LN10)
     log10_c["inverse"] = log10_inverses
     log10_c["log10OfCentre"] = log10_logs
-    log10_worst = max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
-                      for bits in sampled_bits(0x00800000, 0x7F800000, 60000))
-    log10_worst = max(log10_worst, max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
-                                       for bits in sampled_bits(0x3F000000, 0x40000000, 60000)))
-    # Around 1, where the result is r P (r) alone and smallest: every 17th float of its slice.
-    log10_worst = max(log10_worst, max(ulp_error(log10_steps(bits, 0, log10_c), exact_log10(float_from_bits(bits)))
-                                       for bits in range(0x3F7E0000, 0x3F820000, 17) if bits != 0x3F800000))
-    print("log10: table %.4f double ulp, r in [%.6f, %.6f], fit %.3g, worst %.4f ulp"
-          % (log10_table_worst, r_low, r_high, log10_fit_error, log10_worst))
+    print("log10: table %.4f double ulp, r in [%.6f, %.6f], fit %.3g"
+          % (log10_table_worst, r_low, r_high, log10_fit_error))
 
     # powerOfTen
     power_fit, power_fit_error = remez(lambda u: exp2_polynomial_target(u / POWER_TABLE_SIZE) / POWER_TABLE_SIZE,
@@ -450,27 +565,16 @@ def main():
                             for j, v in enumerate(power_table_values)]
     power_c["log2Of10TimesTableSize"] = float(LN10 / LN2 * POWER_TABLE_SIZE)
     power_c["roundingShift"] = float.fromhex("0x1.8p52")
-    power_worst = 0.0
-    power_checksum = 0xCBF29CE484222325  # FNV-1a, 64 bits, over the results' bits in sample order
-    # Every 15013th float from -50 to 40; where the exact value lies beyond float's largest by half a
-    # step or more, the result must be +infinity, and below half the smallest denormal +0.
+    # The script's own run of the steps on about 70000 floats from 0 to 40 and as many from 0 to -50
+    # (equal steps of the bit pattern), kept as a checksum (FNV-1a, 64 bits, over the results' bits in sample order) that
+    # the engine tests compare with the built code's.
+    power_checksum = 0xCBF29CE484222325
     power_samples = list(sampled_bits(0x00000000, bits_of_float(POWER_HIGH) + 1, 70000))
     power_samples += list(sampled_bits(0x80000000, bits_of_float(POWER_LOW) + 1, 70000))
-    overflow = (2 - D(2) ** -24) * D(2) ** 127
     for bits in power_samples:
-        y = float_from_bits(bits)
-        reference = exact_power_of_ten(y)
-        result = power_of_ten_steps(y, power_c)
-        for byte in struct.pack("<f", result):
+        for byte in struct.pack("<f", power_of_ten_steps(float_from_bits(bits), power_c)):
             power_checksum = ((power_checksum ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-        if reference >= overflow:
-            assert result == math.inf, y
-        elif reference < D(2) ** -150:
-            assert result == 0.0 and math.copysign(1.0, result) > 0, y
-        else:
-            power_worst = max(power_worst, ulp_error(result, reference))
-    print("power of ten: table %.4f double ulp, fit %.3g, worst %.4f ulp over %d samples"
-          % (power_table_worst, power_fit_error, power_worst, len(power_samples)))
+    print("power of ten: table %.4f double ulp, fit %.3g" % (power_table_worst, power_fit_error))
 
     # VectorTanh
     tanh_fit, tanh_fit_error = remez(tanh_polynomial_target, 0, D(TANH_THRESHOLD) ** 2, TANH_DEGREE)
@@ -484,13 +588,31 @@ def main():
     tanh_c["ln2Low"] = f32(LN2 - D(ln2_high))
     tanh_c["invLn2"] = f32(1 / LN2)
     tanh_c["roundingShift"] = float.fromhex("0x1.8p23")
-    tanh_worst = max(ulp_error(tanh_steps(float_from_bits(bits), tanh_c), exact_tanh(float_from_bits(bits)))
-                     for bits in sampled_bits(0x00000000, 0x41200000, 120000))
-    tanh_worst = max(tanh_worst, max(ulp_error(tanh_steps(float_from_bits(bits), tanh_c),
-                                               exact_tanh(float_from_bits(bits)))
-                                     for bits in sampled_bits(0x3E800000, 0x40000000, 120000)))
-    print("tanh: fit %.3g / exp fit %.3g, worst %.4f ulp" % (tanh_fit_error, exp_fit_error, tanh_worst))
+    print("tanh: fit %.3g / exp fit %.3g" % (tanh_fit_error, exp_fit_error))
 
+    def header(log10_rows, power_rows, tanh_rows):
+        return header_text(log10_c, log10_table_worst, r_low, r_high, log10_fit_error, log10_rows,
+                           power_c, power_table_worst, power_fit_error, power_rows, power_samples, power_checksum,
+                           tanh_c, tanh_fit_error, exp_fit_error, tanh_rows)
+
+    # The measuring program is built against the header with these coefficients (its figures not
+    # yet known and not read by the code).
+    unknown = [("", 0.0, 1.0)]
+    start = time.monotonic()
+    with tempfile.TemporaryDirectory() as directory:
+        program = build_measuring_program(directory, header(unknown, unknown, unknown))
+        log10_rows = measure_intervals(program, "log10", LOG10_INTERVALS, lambda x: log10_of(x, log10_c), exact_log10)
+        power_rows = measure_intervals(program, "power", POWER_INTERVALS, lambda y: power_of_ten_steps(y, power_c),
+                                       exact_power_of_ten)
+        tanh_rows = measure_intervals(program, "tanh", TANH_INTERVALS, lambda x: tanh_steps(x, tanh_c), exact_tanh)
+    print("measured in %.0f s" % (time.monotonic() - start))
+    OUTPUT.write_text(header(log10_rows, power_rows, tanh_rows))
+
+
+def header_text(log10_c, log10_table_worst, r_low, r_high, log10_fit_error, log10_rows,
+                power_c, power_table_worst, power_fit_error, power_rows, power_samples, power_checksum,
+                tanh_c, tanh_fit_error, exp_fit_error, tanh_rows):
+    """The header; each *_rows is [(what, largest error, where)], one for each interval measured."""
     out = [HEADER_TEXT]
     out.append("namespace FastMathCoefficients\n{\n")
     out.append("/** log10Of: x = 2^k m with m in [%g, %g); the bit patterns from reductionBase on fall into\n"
@@ -499,12 +621,10 @@ def main():
                "    is exact in double precision, r in [%.6f, %.6f]; log10OfCentre[j] = -log10 (inverse[j])\n"
                "    rounded to double (%.4f double ulp at most). log10 (x) = k log10Of2 + log10OfCentre[j]\n"
                "    + r P (r), P = c0 + c1 r + ... + c4 r^4 fitted by the Remez exchange to the least\n"
-               "    relative error against log10 (1 + r) / r on that range: %.3g. Measured: %.4f ulp at most\n"
-               "    (every 279th float from 0.5 to 2, every 35511th positive normal float and every 17th\n"
-               "    float from 0.9922 to 1.0156). */\n"
-               "namespace log10Of\n{\n"
+               "    relative error against log10 (1 + r) / r on that range: %.3g.\n"
                % (float_from_bits(LOG10_REDUCTION_BASE), 2 * float_from_bits(LOG10_REDUCTION_BASE), LOG10_TABLE_SIZE,
-                  LOG10_SLICE_SHIFT, LOG10_INVERSE_BITS, r_low, r_high, log10_table_worst, log10_fit_error, log10_worst))
+                  LOG10_SLICE_SHIFT, LOG10_INVERSE_BITS, r_low, r_high, log10_table_worst, log10_fit_error))
+    out.append(measured("every positive finite float", log10_rows)[:-1] + " */\nnamespace log10Of\n{\n")
     out.append("inline constexpr std::uint32_t reductionBase = 0x%08x; // %g: 1 in the middle of its slice\n"
                % (LOG10_REDUCTION_BASE, float_from_bits(LOG10_REDUCTION_BASE)))
     out.append("inline constexpr int tableSizeLog2 = %d;\n" % LOG10_TABLE_BITS)
@@ -515,19 +635,18 @@ def main():
         for j in range(0, LOG10_TABLE_SIZE, 4):
             out.append("    " + " ".join("%s," % hex_double(v) for v in log10_c[name][j:j + 4]) + "\n")
         out.append("};\n")
-    out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace log10Of\n\n" % log10_worst)
+    out.append("inline constexpr double measuredMaxUlp = %s;\n} // namespace log10Of\n\n" % largest_error(log10_rows))
 
     out.append("/** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest\n"
                "    integer, j in [0, 32) and |u| <= 1/2: 2^x = 2^k 2^(j/32) (1 + u (c0 + c1 u + c2 u^2)), in\n"
                "    double precision. 2^(j/32) is rounded to the nearest double (%.4f double ulp at most) and\n"
                "    kept as its bits less j 2^47 (tableBits), so that adding the rounded 32 x's bits times\n"
                "    2^47 takes j back out and adds k to the exponent. The cubic, fitted by the Remez exchange\n"
-               "    to 2^(u/32) on |u| <= 1/2, errs by %.3g relatively. Measured: %.4f ulp at most (every\n"
-               "    %dth float from 0 to 40 and every %dth from 0 to -50; where the exact value rounds to\n"
-               "    infinity the result is infinity, where it rounds to zero +0). */\n"
-               "namespace powerOfTen\n{\n"
-               % (power_table_worst, power_fit_error, power_worst, power_samples[1] - power_samples[0],
-                  power_samples[-1] - power_samples[-2]))
+               "    to 2^(u/32) on |u| <= 1/2, errs by %.3g relatively.\n"
+               % (power_table_worst, power_fit_error))
+    out.append(measured("every float from -50 to 40", power_rows))
+    out.append("    Where the exact value rounds to infinity the result is infinity, where it rounds to zero\n"
+               "    +0. */\nnamespace powerOfTen\n{\n")
     for name in ("c0", "c1", "c2", "log2Of10TimesTableSize", "roundingShift"):
         out.append("inline constexpr double %s = %s;\n" % (name, hex_double(power_c[name])))
     out.append("inline constexpr float low = %s; // 10^-50 rounds to +0 as a float\n" % hex_float(POWER_LOW))
@@ -537,10 +656,11 @@ def main():
     for j in range(0, POWER_TABLE_SIZE, 4):
         out.append("    " + " ".join("0x%016x," % v for v in power_c["tableBits"][j:j + 4]) + "\n")
     out.append("};\n")
-    out.append("inline constexpr double measuredMaxUlp = %.4f;\n" % power_worst)
-    out.append("// The sample above: every positiveStride-th float from +0 up to 40, then every\n"
-               "// negativeStride-th from -0 down to -50 (bit patterns, both ends included where the\n"
-               "// stride meets them), and FNV-1a (64 bits) over the bytes of the results, little-endian.\n")
+    out.append("inline constexpr double measuredMaxUlp = %s;\n" % largest_error(power_rows))
+    out.append("// The generator's own run of these steps, operation by operation, on a sample: every\n"
+               "// positiveStride-th float from +0 up to 40, then every negativeStride-th from -0 down to -50\n"
+               "// (bit patterns, both ends included where the stride meets them), and FNV-1a (64 bits) over\n"
+               "// the bytes of the results, little-endian.\n")
     out.append("inline constexpr std::uint32_t positiveStride = %d;\n" % (power_samples[1] - power_samples[0]))
     out.append("inline constexpr std::uint32_t negativeStride = %d;\n" % (power_samples[-1] - power_samples[-2]))
     out.append("inline constexpr std::uint64_t sampleChecksum = 0x%016x;\n" % power_checksum)
@@ -550,17 +670,19 @@ def main():
                "    with t = a^2, fitted by the Remez exchange to the least relative error on t in\n"
                "    [0, %g]: %.3g. From there on: 1 - 2 / (e^(2a) + 1), e^(2a) = 2^n e^r with\n"
                "    2a = n (ln2High + ln2Low) + r, and e^r = 1 + r + r^2 (q0 + q1 r + ... + q4 r^4) for\n"
-               "    |r| <= 1.001 ln 2 / 2, fitted likewise: %.3g. Measured: %.4f ulp at most (every\n"
-               "    209th float from 0.25 to 2 and every 9105th from 0 to 10). */\n"
-               "namespace vectorTanh\n{\n" % (TANH_THRESHOLD, TANH_THRESHOLD ** 2, tanh_fit_error, exp_fit_error, tanh_worst))
+               "    |r| <= 1.001 ln 2 / 2, fitted likewise: %.3g.\n"
+               % (TANH_THRESHOLD, TANH_THRESHOLD ** 2, tanh_fit_error, exp_fit_error))
+    out.append(measured("every float from 0 to %g" % TANH_CLAMP, tanh_rows))
+    out.append("    A negative float gives its magnitude's bits with the sign set, and from %g on the result\n"
+               "    is 1. */\nnamespace vectorTanh\n{\n" % TANH_CLAMP)
     out.append("inline constexpr float threshold = %s;\n" % hex_float(TANH_THRESHOLD))
     out.append("inline constexpr float clamp = %s; // tanh rounds to 1 from 9.011 on\n" % hex_float(TANH_CLAMP))
     for name in ("p0", "p1", "p2", "p3", "p4", "q0", "q1", "q2", "q3", "q4", "ln2High", "ln2Low", "invLn2",
                  "roundingShift"):
         out.append("inline constexpr float %s = %s;\n" % (name, hex_float(tanh_c[name])))
-    out.append("inline constexpr double measuredMaxUlp = %.4f;\n} // namespace vectorTanh\n" % tanh_worst)
+    out.append("inline constexpr double measuredMaxUlp = %s;\n} // namespace vectorTanh\n" % largest_error(tanh_rows))
     out.append("} // namespace FastMathCoefficients\n")
-    OUTPUT.write_text("".join(out))
+    return "".join(out)
 
 
 HEADER_TEXT = """// Generated by tools/make_fast_math.py; edit the script, not this file.

@@ -11,9 +11,9 @@ namespace FastMathCoefficients
     is exact in double precision, r in [-0.015151, 0.015625]; log10OfCentre[j] = -log10 (inverse[j])
     rounded to double (0.4980 double ulp at most). log10 (x) = k log10Of2 + log10OfCentre[j]
     + r P (r), P = c0 + c1 r + ... + c4 r^4 fitted by the Remez exchange to the least
-    relative error against log10 (1 + r) / r on that range: 8.99e-12. Measured: 0.5001 ulp at most
-    (every 279th float from 0.5 to 2, every 35511th positive normal float and every 17th
-    float from 0.9922 to 1.0156). */
+    relative error against log10 (1 + r) / r on that range: 8.99e-12.
+    Measured on every positive finite float: at most 0.5002 ulp, at 0.996142268 (0x1.fe065cp-1);
+    on the denormals at most 0.5000 ulp, at 8.21699279e-39 (0x1.65e688p-127). */
 namespace log10Of
 {
 inline constexpr std::uint32_t reductionBase = 0x3f360000; // 0.710938: 1 in the middle of its slice
@@ -44,7 +44,7 @@ inline constexpr double log10OfCentre[32] = {
     0x1.31b2fc3d82b49p-4, 0x1.5fe803038e94dp-4, 0x1.8cf181cbaccfbp-4, 0x1.b8de48ab51a98p-4,
     0x1.e3bc1884fc029p-4, 0x1.06cbd206d587ep-3, 0x1.1b3e702fdd46dp-3, 0x1.2f3b67b304c04p-3,
 };
-inline constexpr double measuredMaxUlp = 0.5001;
+inline constexpr double measuredMaxUlp = 0.5002;
 } // namespace log10Of
 
 /** powerOfTen: 10^y = 2^x, x = y log2 (10); 32 x = 32 k + j + u with 32 k + j the nearest
@@ -52,9 +52,11 @@ inline constexpr double measuredMaxUlp = 0.5001;
     double precision. 2^(j/32) is rounded to the nearest double (0.4783 double ulp at most) and
     kept as its bits less j 2^47 (tableBits), so that adding the rounded 32 x's bits times
     2^47 takes j back out and adds k to the exponent. The cubic, fitted by the Remez exchange
-    to 2^(u/32) on |u| <= 1/2, errs by 1.32e-08 relatively. Measured: 0.5007 ulp at most (every
-    15848th float from 0 to 40 and every 15885th from 0 to -50; where the exact value rounds to
-    infinity the result is infinity, where it rounds to zero +0). */
+    to 2^(u/32) on |u| <= 1/2, errs by 1.32e-08 relatively.
+    Measured on every float from -50 to 40: at most 0.5024 ulp, at -0.00469926419
+    (-0x1.33f892p-8); from 0 to 40 at most 0.5023 ulp, at 10.8323736 (0x1.5aa2cep+3).
+    Where the exact value rounds to infinity the result is infinity, where it rounds to zero
+    +0. */
 namespace powerOfTen
 {
 inline constexpr double c0 = 0x1.62e42fefe5286p-6;
@@ -75,10 +77,11 @@ inline constexpr std::uint64_t tableBits[32] = {
     0x3feee89f995ad3ad, 0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069,
     0x3fef5818dcfba487, 0x3fef7c97337b9b5f, 0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
 };
-inline constexpr double measuredMaxUlp = 0.5007;
-// The sample above: every positiveStride-th float from +0 up to 40, then every
-// negativeStride-th from -0 down to -50 (bit patterns, both ends included where the
-// stride meets them), and FNV-1a (64 bits) over the bytes of the results, little-endian.
+inline constexpr double measuredMaxUlp = 0.5024;
+// The generator's own run of these steps, operation by operation, on a sample: every
+// positiveStride-th float from +0 up to 40, then every negativeStride-th from -0 down to -50
+// (bit patterns, both ends included where the stride meets them), and FNV-1a (64 bits) over
+// the bytes of the results, little-endian.
 inline constexpr std::uint32_t positiveStride = 15848;
 inline constexpr std::uint32_t negativeStride = 15885;
 inline constexpr std::uint64_t sampleChecksum = 0x2207879643fa6bdb;
@@ -88,8 +91,11 @@ inline constexpr std::uint64_t sampleChecksum = 0x2207879643fa6bdb;
     with t = a^2, fitted by the Remez exchange to the least relative error on t in
     [0, 0.316406]: 4.91e-08. From there on: 1 - 2 / (e^(2a) + 1), e^(2a) = 2^n e^r with
     2a = n (ln2High + ln2Low) + r, and e^r = 1 + r + r^2 (q0 + q1 r + ... + q4 r^4) for
-    |r| <= 1.001 ln 2 / 2, fitted likewise: 1.25e-07. Measured: 1.3429 ulp at most (every
-    209th float from 0.25 to 2 and every 9105th from 0 to 10). */
+    |r| <= 1.001 ln 2 / 2, fitted likewise: 1.25e-07.
+    Measured on every float from 0 to 10: at most 1.4484 ulp, at 0.563208342 (0x1.205cd8p-1);
+    below 0.5625 at most 0.8418 ulp, at 0.541366696 (0x1.152e04p-1).
+    A negative float gives its magnitude's bits with the sign set, and from 10 on the result
+    is 1. */
 namespace vectorTanh
 {
 inline constexpr float threshold = 0x1.2p-1f;
@@ -108,6 +114,6 @@ inline constexpr float ln2High = 0x1.62e4p-1f;
 inline constexpr float ln2Low = 0x1.7f7d1cp-20f;
 inline constexpr float invLn2 = 0x1.715476p+0f;
 inline constexpr float roundingShift = 0x1.8p+23f;
-inline constexpr double measuredMaxUlp = 1.3429;
+inline constexpr double measuredMaxUlp = 1.4484;
 } // namespace vectorTanh
 } // namespace FastMathCoefficients

@@ -16,20 +16,23 @@
     tangent is summed as y + y q / (1 - q), so the roundings of its small second term (q is at
     most 0.22) weigh little.
 
-    Measured error against the true tangent of the double argument (sine over cosine summed by
-    their series in 113-bit binary floating point): at most 1.36 units in the last place of the
-    result for x up to pi/4 and at most 2.1 above it, up to 0.49 pi (the rounding of y and of the
-    final division add to the fraction's own), over 2^24 + 1 arguments spread evenly over
-    [0, 0.49 pi] plus 2^20 + 1 spread evenly in the logarithm from 1e-6 to 0.01; relative error
-    at most 3.4e-16. On none of those arguments did its float differ from the correctly rounded
-    float of the true tangent; it can only where that tangent lies within a couple of double
-    units of halfway between two floats.
+    Measured by tools/measure_tangent.py against the true tangent of the double argument (sine
+    over cosine summed by their series in 113-bit binary floating point, checked with decimal
+    arithmetic at 60 digits where the largest errors lie), in units in the last place of the
+    result: over 2^24 + 1 arguments spread evenly over [0, 0.49 pi], at most 1.36 for x up to
+    pi/4 (1.3577 at 0.78476) and at most 2.1 above it (2.0951 at 1.06734; the rounding of y and of
+    the final division add to the fraction's own); over 2^20 + 1 arguments from 1e-6 to 0.01
+    spread evenly in their bit patterns (nearly evenly in the logarithm), at most 0.5001; over
+    every double within 2^20 steps of the switch at pi/4, at most 0.56 below it and 0.73 above;
+    relative error at most 3.4e-16. On none of those arguments did its float differ from the
+    correctly rounded float of the true tangent; it can only where that tangent lies within a
+    couple of double units of halfway between two floats.
 
     Outside [0, 0.49 pi]: a negative x gives -tangentOf (-x). Up to 3 pi/4 the reduced argument
-    stays within pi/4 and the error stays below 2.2 units (measured as above on 2^22 arguments,
-    leaving out 1e-9 either side of the pole); the double nearest pi/2 gives 1.633123935319537e16,
-    the true value. Beyond 3 pi/4 there is no reduction by pi and the error grows quickly;
-    infinities and NaN give NaN.
+    stays within pi/4 and the error stays below 2.2 units (2.1334 at 2.07256, measured as above
+    on 2^22 + 1 arguments spread evenly from 0.49 pi, leaving out 1e-9 either side of the pole);
+    the double nearest pi/2 gives 1.633123935319537e16, the true value. Beyond 3 pi/4 there is no
+    reduction by pi and the error grows quickly; infinities and NaN give NaN.
 */
 inline double tangentOf (double x) noexcept
 {
