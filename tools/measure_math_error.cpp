@@ -44,6 +44,7 @@
 // The environment variable QUORVEL_MEASURE_THREADS sets how many threads run (the processor's
 // count by default).
 
+#include "engine/dsp/FloatBits.h"
 #include "engine/dsp/Log10.h"
 #include "engine/dsp/PowerOfTen.h"
 #include "engine/dsp/Tangent.h"
@@ -56,7 +57,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -68,33 +68,10 @@ namespace
 using Wide = long double;
 static_assert (std::numeric_limits<Wide>::digits >= 64, "the references need long double of 64 bits or more");
 
-float floatFromBits (std::uint32_t bits)
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-double doubleFromBits (std::uint64_t bits)
-{
-    double x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-std::uint64_t bitsOf (double x)
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
+float floatFromBits (std::uint32_t bits) { return FloatBits::from<float> (bits); }
+std::uint32_t bitsOf (float x) { return FloatBits::of (x); }
+double doubleFromBits (std::uint64_t bits) { return FloatBits::from<double> (bits); }
+std::uint64_t bitsOf (double x) { return FloatBits::of (x); }
 
 /** 2^k as a double, for -1022 <= k <= 1023. */
 double powerOfTwo (int k) { return doubleFromBits ((std::uint64_t) (k + 1023) << 52); }
@@ -258,24 +235,34 @@ Wide log10Wide (float x)
 
 Wide powerOfTenWide (Wide y) { return expWide (y * ln10); }
 
-/** The spacing of floats at the exact value reference (2^-149 below the normal floats), for
-    |reference| below 2^128. */
-Wide floatUlp (Wide reference)
+/** The spacing of the values of Float (float or double) at the exact value reference, held in
+    the wider Exact (the smallest subnormal's spacing below the normal values), for |reference|
+    below Float's largest power of two. */
+template <typename Float, typename Exact>
+Exact ulpOf (Exact reference)
 {
+    using Limits = std::numeric_limits<Float>;
+    constexpr int fractionBits = Limits::digits - 1;
+    constexpr int exponentBias = Limits::max_exponent - 1;
+    constexpr auto fractionMask = (FloatBits::BitsOf<Float> (1) << fractionBits) - 1;
     const auto magnitude = reference < 0 ? -reference : reference;
 
-    if (magnitude < (Wide) 0x1p-126)
-        return (Wide) 0x1p-149;
+    if (magnitude < (Exact) Limits::min())
+        return (Exact) Limits::denorm_min();
 
-    // The exponent of the float nearest the magnitude, one less where that rounded up to a power of two.
-    const auto nearest = (float) magnitude;
-    auto exponent = (int) (bitsOf (nearest) >> 23) - 127;
+    // The exponent of the value nearest the magnitude, one less where that rounded up to a power
+    // of two.
+    const auto nearest = (Float) magnitude;
+    auto exponent = (int) (FloatBits::of (nearest) >> fractionBits) - exponentBias;
 
-    if ((Wide) nearest > magnitude && (bitsOf (nearest) & 0x007fffff) == 0)
+    if ((Exact) nearest > magnitude && (FloatBits::of (nearest) & fractionMask) == 0)
         --exponent;
 
-    return (Wide) powerOfTwo (exponent - 23);
+    return (Exact) powerOfTwo (exponent - fractionBits);
 }
+
+/** The spacing of floats at the exact value reference. */
+Wide floatUlp (Wide reference) { return ulpOf<float> (reference); }
 
 unsigned threadCount()
 {
@@ -520,22 +507,7 @@ Quad tangentQuad (double x)
 }
 
 /** The spacing of doubles at the exact value reference. */
-Quad doubleUlp (Quad reference)
-{
-    const auto magnitude = reference < 0 ? -reference : reference;
-
-    if (magnitude < (Quad) 0x1p-1022)
-        return (Quad) 0x1p-1074;
-
-    // The exponent of the double nearest the magnitude, one less where that rounded up to a power of two.
-    const auto nearest = (double) magnitude;
-    auto exponent = (int) (bitsOf (nearest) >> 52) - 1023;
-
-    if ((Quad) nearest > magnitude && (bitsOf (nearest) & 0x000fffffffffffffu) == 0)
-        --exponent;
-
-    return (Quad) powerOfTwo (exponent - 52);
-}
+Quad doubleUlp (Quad reference) { return ulpOf<double> (reference); }
 
 struct TangentTally
 {

@@ -10,6 +10,7 @@
 // - the values outside the fitted ranges, and that every lane width of the vector tanh gives
 //   scalar()'s bits.
 
+#include "engine/dsp/FloatBits.h"
 #include "engine/dsp/Log10.h"
 #include "engine/dsp/PowerOfTen.h"
 #include "engine/dsp/VectorTanh.h"
@@ -20,36 +21,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
 
 namespace
 {
-float floatFromBits (std::uint32_t bits)
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
+float floatFromBits (std::uint32_t bits) { return FloatBits::from<float> (bits); }
+std::uint32_t bitsOf (float x) { return FloatBits::of (x); }
 
 bool sameBits (float a, float b) { return bitsOf (a) == bitsOf (b); }
 
-double powerOfTwo (int k)
-{
-    const auto bits = (std::uint64_t) (k + 1023) << 52;
-    double x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
+double powerOfTwo (int k) { return FloatBits::from<double> ((std::uint64_t) (k + 1023) << 52); }
 
 constexpr double ln2 = 0.69314718055994530941723212145817657;
 constexpr double ln10 = 2.30258509299404568401799145468436421;

@@ -329,20 +329,23 @@ void addKnobs (ContactSheet& sheet, QuorLookAndFeel& lookAndFeel)
     percent->resetReadout();
     sheet.place (*percent, "white: Montserrat, \"%\"");
 
-    auto highPass = makeKnob ("green", 0.0);
-    highPass->setRange (0.0, 20000.0);
-    highPass->setValue (0.0, juce::dontSendNotification);
-    highPass->getProperties().set ("filterParam", "hpf");
-    highPass->getProperties().set ("integerDisplay", true);
-    highPass->resetReadout();
+    // A cut filter's knob in whole hertz, showing "OFF" at its end.
+    auto filterKnob =
+        [&] (const char* colour, double position, juce::Range<double> range, double value, const char* filterParam)
+    {
+        auto knob = makeKnob (colour, position);
+        knob->setRange (range.getStart(), range.getEnd());
+        knob->setValue (value, juce::dontSendNotification);
+        knob->getProperties().set ("filterParam", filterParam);
+        knob->getProperties().set ("integerDisplay", true);
+        knob->resetReadout();
+        return knob;
+    };
+
+    auto highPass = filterKnob ("green", 0.0, {0.0, 20000.0}, 0.0, "hpf");
     sheet.place (*highPass, "high-pass at OFF");
 
-    auto lowPass = makeKnob ("orange", 0.6);
-    lowPass->setRange (10.0, 20001.0);
-    lowPass->setValue (12000.0, juce::dontSendNotification);
-    lowPass->getProperties().set ("filterParam", "lpf");
-    lowPass->getProperties().set ("integerDisplay", true);
-    lowPass->resetReadout();
+    auto lowPass = filterKnob ("orange", 0.6, {10.0, 20001.0}, 12000.0, "lpf");
     sheet.place (*lowPass, "low-pass, whole hertz");
 
     auto editing = makeKnob ("red", 0.5);
