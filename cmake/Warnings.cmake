@@ -14,9 +14,10 @@ if (NOT QUORVEL_WARNINGS_AS_ERRORS)
     list (REMOVE_ITEM QUORVEL_WARNING_FLAGS -Werror)
 endif()
 
-# Applies the flags to the given source files, leaving the target's other sources alone.
+# Applies the flags to the given source files, leaving the target's other sources alone (and the
+# other options a source has, such as the engine's quorvel_engine_math_flags).
 function (quorvel_strict_warnings)
-    set_source_files_properties (${ARGN} PROPERTIES COMPILE_OPTIONS "${QUORVEL_WARNING_FLAGS}")
+    set_property (SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${QUORVEL_WARNING_FLAGS})
 endfunction()
 
 # Sources of a target that include JUCE headers see them as system headers, so JUCE's own

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
+    binutils # objdump, for scripts/check-math-calls.sh (build-essential brings it too)
     clang-14 # scripts/test.sh builds the engine tests with it too
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev

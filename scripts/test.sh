@@ -31,7 +31,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # the vector extensions (the plain form other compilers build), for an FMA-capable processor
 # (x86-64-v3; contraction stays off), and with clang-14 instead of GCC (our sources build without
 # warnings with both). The render-equivalence tests hold each to the reference renders of the
-# default build.
+# default build, and scripts/check-math-calls.sh checks each build's renderer objects for calls
+# into the C math library (as the ctest test RenderObjects.NoMathLibraryCalls does in the default
+# build).
 
 # engine_build NAME CMAKE-ARGUMENT...
 engine_build() {
@@ -43,6 +45,9 @@ engine_build() {
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCHMARKS=OFF "$@" >/dev/null
     cmake --build "$dir" --target quorvel_engine_tests --parallel
     "$dir/tests/quorvel_engine_tests" --gtest_brief=1
+    local objects
+    mapfile -t objects <"$dir/tests/quorvel_engine_tests-render-objects.txt"
+    "$root/scripts/check-math-calls.sh" "${objects[@]}"
     echo "engine build: $name passed ($(($(date +%s) - start)) s)"
 }
 

@@ -221,13 +221,10 @@ private:
     }
 
     /** The envelope at which a constant amount's reduction reaches reductionDb (0 dB at the
-        threshold, reductionPerDbAbove dB per dB above it), moved by the factor margin. */
-    static float levelOf (float amountValue, double reductionDb, double margin) noexcept
-    {
-        const auto threshold = thresholdDbFor (amountValue);
-        return (float) (std::pow (10.0, ((double) threshold + reductionDb / (double) reductionPerDbAbove) / 20.0) *
-                        margin);
-    }
+        threshold, reductionPerDbAbove dB per dB above it), moved by the factor margin. Defined in
+        TapeDetector.cpp, so that its call of the C library's pow stays out of the block loops
+        that build a detector: it runs only in a block whose amount is new. */
+    static float levelOf (float amountValue, double reductionDb, double margin) noexcept;
 };
 
 /** The detector while the stage is out (neither running nor fading out), one sample of every
