@@ -267,3 +267,26 @@ void HalQuorvelAudioProcessor::prepareSmoothers()
     sampleRateConstants = SampleRateConstants::at (currentSampleRate);
     seedSmoothers (parameters);
 }
+
+void HalQuorvelAudioProcessor::seedSmoothers (const BlockParameters& parameters)
+{
+    // The targets some rows read from the processor, for these parameters.
+    lastReleaseSampleRate = 0.0;
+    updateLimiterRelease (parameters.clipMode);
+    tapeActive = false;
+    tapeHoldSamples = 0;
+    stepTapeSwitch (parameters.tape, 0);
+
+    const auto seed = [&] (const SmoothedValue& row)
+    {
+        auto& smoother = this->*row.smoother;
+        smoother.reset (currentSampleRate, row.rampSeconds);
+        smoother.setCurrentAndTargetValue (row.target (*this, parameters));
+    };
+
+    for (const auto& row : smoothedValues)
+        seed (row);
+
+    for (const auto& row : switchedSmoothedValues)
+        seed (row);
+}

@@ -1,8 +1,9 @@
 // The renderer's smoothed values, each described once: its smoother, its ramp time and how its
 // target follows from a parameter snapshot. Preparation snaps every smoother to the target of the
-// parameters it finds (seedSmoothers); a block's set-up sets the same targets from its snapshot
-// (setSmootherTargets). A smoother seeded from anything else would glide in the first block
-// after every preparation and every restart, which the engine's tests look for.
+// parameters it finds (seedSmoothers, ProcessorPreparation.cpp); a block's set-up sets the same
+// targets from its snapshot (setSmootherTargets). A smoother seeded from anything else would
+// glide in the first block after every preparation and every restart, which the engine's tests
+// look for.
 
 #include "engine/render/BlockSettings.h"
 
@@ -121,29 +122,6 @@ const HalQuorvelAudioProcessor::SmoothedValue HalQuorvelAudioProcessor::switched
     {"effectiveTape", &P::effectiveTapeSmooth, tapeRampSeconds,
      [] (const P& p, const Parameters&) { return p.tapeSwitchAmount; }},
 };
-
-void HalQuorvelAudioProcessor::seedSmoothers (const BlockParameters& parameters)
-{
-    // The targets some rows read from the processor, for these parameters.
-    lastReleaseSampleRate = 0.0;
-    updateLimiterRelease (parameters.clipMode);
-    tapeActive = false;
-    tapeHoldSamples = 0;
-    stepTapeSwitch (parameters.tape, 0);
-
-    const auto seed = [&] (const SmoothedValue& row)
-    {
-        auto& smoother = this->*row.smoother;
-        smoother.reset (currentSampleRate, row.rampSeconds);
-        smoother.setCurrentAndTargetValue (row.target (*this, parameters));
-    };
-
-    for (const auto& row : smoothedValues)
-        seed (row);
-
-    for (const auto& row : switchedSmoothedValues)
-        seed (row);
-}
 
 void HalQuorvelAudioProcessor::setSmootherTargets (const BlockParameters& parameters, bool parametersMoved)
 {
