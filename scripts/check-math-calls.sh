@@ -22,8 +22,7 @@
 #
 # A disassembly cannot tell a loop's body from the code around it, so the allowed calls are named
 # by the function that holds them, and each such function runs once per block or less and holds
-# no sample loop of its own, except setUpBlock, whose call sits in a branch taken only when the
-# sample rate changed. Functions defined in a .cpp file and called only from other files cannot
+# no sample loop of its own. Functions defined in a .cpp file and called only from other files cannot
 # be inlined into a loop (this build uses no link-time optimisation; an LTO object is refused
 # below), so their names stay put. Per-block math that a header would inline into a stage's loop
 # functions goes out of line for that reason (TapeDetector::levelOf). Add an entry only for such a
@@ -38,9 +37,6 @@ allowed=(
     "dsp/ControlFunctions|timeConstantIncrement(double, double)|exp"
     # The automatic gain's parameter signature, worked out in a block in which a parameter moved.
     "dsp/ControlFunctions|roundToStep(double, double)|round"
-    # The hold lengths in samples, worked out again in the first block after the sample rate
-    # changed.
-    "render/BlockSetup|HalQuorvelAudioProcessor::setUpBlock(juce::AudioBuffer<float>&, HalQuorvelAudioProcessor::BlockSettings&)|lround"
     # TAPE's detector levels of an amount that stands still, worked out in the first block with
     # a new amount and kept.
     "render/TapeDetector|TapeDetector::levelOf(float, double, double)|pow"

@@ -84,7 +84,8 @@ struct SettledGain
     }
 };
 
-/** Per-block constants that follow the sample rate alone: the hold lengths in samples. */
+/** Per-block constants that follow the sample rate alone: the hold lengths in samples, worked out
+    by preparation (and again by every restart of the render state). */
 struct SampleRateConstants
 {
     /** How long TAPE's switch stays on after its amount fell below the off threshold. */

@@ -79,9 +79,6 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     block.sampleRate = fs;
     block.maxCutFrequency = (float) (0.49 * fs);
 
-    if (fs != sampleRateConstants.sampleRate)
-        sampleRateConstants = SampleRateConstants::at (fs);
-
     // Texture settings, read once.
     block.textureOn = v3Enabled.load();
     const auto textureAmount = v3Amount.load (std::memory_order_relaxed);
