@@ -1,8 +1,8 @@
 // TAPE: a level detector over the summed channels that compresses gently, then emphasis, a
 // saturating high band, a colour chain of shelves and peaks and a level-dependent low-pass.
 // The detector runs on every sample of every block so that it is settled when the stage comes
-// in; the rest runs only while the stage's hold lasts. Also the per-block drift step and the
-// stereo crosstalk.
+// in; the rest runs only while the stage's hold lasts. Also the per-block drift step (the stereo
+// crosstalk runs with the depth shelf, DepthStage.cpp).
 //
 // A block takes one of three paths: the stage out (only the detector moves), the stage fading out
 // after its hold (the detector and the compression), or the stage running (every step, in short
@@ -13,7 +13,6 @@
 #include "engine/dsp/IirSectionPair.h"
 #include "engine/render/BlockSettings.h"
 #include "engine/render/ChannelLoop.h"
-#include "engine/render/DepthTrimAndCrosstalk.h"
 #include "engine/render/TapeDetector.h"
 
 #include <array>
