@@ -3,7 +3,8 @@
 # sheets (pictures for a look; see the README). Tests that open windows run under a virtual X
 # display. Set-up of a fresh machine (Debian packages) happens first.
 # The engine's own test program is then built and run three more times, with the vector extensions
-# off, for x86-64-v3 (FMA-capable) and with clang-14, in build folders of their own.
+# off (from a link to the checkout whose path holds "c++", a space and parentheses), for x86-64-v3
+# (FMA-capable) and with clang-14, in build folders of their own.
 # Then the built Quorvel.vst3 goes through two host-conformance tools: Steinberg's VST3 validator
 # and pluginval, built from the source archives in ../shared/validators (beside the project folder;
 # QUORVEL_VALIDATORS_DIR names another folder). Without that folder the conformance step is skipped
@@ -35,14 +36,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # into the C math library (as the ctest test RenderObjects.NoMathLibraryCalls does in the default
 # build).
 
-# engine_build NAME CMAKE-ARGUMENT...
+# engine_build NAME SOURCE-FOLDER CMAKE-ARGUMENT...
 engine_build() {
-    local name="$1"
-    shift
+    local name="$1" source="$2"
+    shift 2
     local dir="$build_dir/engine-$name" start
     start=$(date +%s)
     echo "engine build: $name ..."
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+    cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCHMARKS=OFF "$@" >/dev/null
     cmake --build "$dir" --target quorvel_engine_tests --parallel
     "$dir/tests/quorvel_engine_tests" --gtest_brief=1
     local objects
@@ -51,16 +52,22 @@ engine_build() {
     echo "engine build: $name passed ($(($(date +%s) - start)) s)"
 }
 
-engine_build plain -DQUORVEL_VECTOR_EXTENSIONS=OFF
+# The plain build is configured from a link to the checkout whose path holds "c++", a space and
+# parentheses, and builds into a folder named alike, as a user's folders may be named: a path that
+# reached a pattern or an unquoted word would break its configuration or keep the engine's flags
+# from its sources, which the math-call check after it would show.
+linked_source="$build_dir/linked checkout (c++)"
+ln -sfn "$root" "$linked_source"
+engine_build "plain (c++ path)" "$linked_source" -DQUORVEL_VECTOR_EXTENSIONS=OFF
 
 # The dynamic loader knows which x86-64 levels this processor runs.
 if /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | grep -q 'x86-64-v3 (supported'; then
-    engine_build x86-64-v3 -DCMAKE_C_FLAGS=-march=x86-64-v3 -DCMAKE_CXX_FLAGS=-march=x86-64-v3
+    engine_build x86-64-v3 "$root" -DCMAKE_C_FLAGS=-march=x86-64-v3 -DCMAKE_CXX_FLAGS=-march=x86-64-v3
 else
     echo "WARNING: this processor cannot run x86-64-v3 code; skipping the FMA-capable engine build." >&2
 fi
 
-engine_build clang -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+engine_build clang "$root" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
 #==================================================================================================
 # Host conformance
