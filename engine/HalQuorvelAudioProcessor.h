@@ -111,12 +111,10 @@ public:
 
     /** Audio thread, once per block: requests a rebuild when the sample rate has moved by more
         than 1e-6 Hz or another input by more than 0.001 since the last request. */
-    void updateCoefficientInputs (float sampleRate, float tapeDrive, float tapeMix, float tubeMix, float punchMix,
-                                  float warmthAmount) noexcept;
+    void updateCoefficientInputs (const CoefficientInputs&) noexcept;
 
     /** Hands the inputs to the builder and wakes it; never waits for the build. */
-    void requestCoefficientRebuild (float sampleRate, float tapeDrive, float tapeMix, float tubeMix, float punchMix,
-                                    float warmthAmount) noexcept;
+    void requestCoefficientRebuild (const CoefficientInputs&) noexcept;
 
     /** Builder thread: designs a bundle from the latest inputs and publishes it. */
     void buildCoefficientBundle();
@@ -259,21 +257,39 @@ public:
     /** Slow (90 ms) copies of the amounts that drive the coefficient builder. */
     LinearSmoother tapeDriveSlow, tapeMixSlow, tubeMixSlow, punchMixSlow, warmthMixSlow;
 
-    /** One smoothed value of the renderer: its smoother, its ramp time and its target for a
-        parameter snapshot. Preparation snaps the smoother to that target and a block's set-up
+    /** One smoothed value of the renderer: its smoother, its ramp time and its target, worked out
+        from a Source alone. Preparation snaps the smoother to that target and a block's set-up
         sets it, both from the tables below, so the two cannot drift apart. */
+    template <typename Source>
     struct SmoothedValue
     {
         const char* name;
         LinearSmoother HalQuorvelAudioProcessor::*smoother;
         double rampSeconds;
-        float (*target) (const HalQuorvelAudioProcessor&, const BlockParameters&);
+        float (*target) (const Source&);
     };
 
-    /** The values whose targets follow the parameter snapshot alone (SmoothedValues.cpp). */
-    static const SmoothedValue smoothedValues[35];
-    /** The values whose targets also follow a switch the renderer steps in every block. */
-    static const SmoothedValue switchedSmoothedValues[1];
+    /** The rows of a table of smoothed values; its length is the number of rows written. */
+    template <typename Source>
+    struct SmoothedValueTable
+    {
+        const SmoothedValue<Source>* rows;
+        size_t size;
+
+        const SmoothedValue<Source>* begin() const noexcept { return rows; }
+        const SmoothedValue<Source>* end() const noexcept { return rows + size; }
+    };
+
+    /** The values whose targets follow the parameter snapshot alone, set again only in a block
+        in which a parameter moved (SmoothedValues.cpp). */
+    static const SmoothedValueTable<BlockParameters> parameterSmoothedValues;
+    /** The values whose targets read the processor's own state, which the renderer steps or works
+        out in every block (TAPE's switch, the limiter release): set in every block. */
+    static const SmoothedValueTable<HalQuorvelAudioProcessor> perBlockSmoothedValues;
+
+    /** The target of a smoother of parameterSmoothedValues for the parameters. */
+    static float parameterSmoothedTarget (LinearSmoother HalQuorvelAudioProcessor::*smoother,
+                                          const BlockParameters&) noexcept;
 
     // TAPE
     static constexpr int tapeCutoffTableSize = 257;
@@ -453,22 +469,28 @@ private:
     /** The thread that delivers change messages, or null until it is known. */
     std::atomic<juce::Thread::ThreadID> messageThreadId{nullptr};
 
-    void prepareFilterBanks (const juce::dsp::ProcessSpec& spec);
+    /** The parameters as they stand, with the values derived from them. */
+    BlockParameters readCurrentParameters() const noexcept;
+    void prepareFilterBanks (const juce::dsp::ProcessSpec& spec, const BlockParameters&);
     void assignInitialCoefficients();
     void prepareTapeState (int numChannels);
     void prepareFetAndLimiterState (int numChannels);
-    void prepareSmoothers();
     /** Resets every smoother of the tables to its ramp time and snaps it to its target for the
-        parameters, with the switches those targets read started afresh. */
+        parameters, with the switch and the limiter release those targets read worked out afresh. */
     void seedSmoothers (const BlockParameters&);
     /** Sets the targets of the tables' smoothers for a block's snapshot; those that follow the
         parameters alone only when one has moved. */
     void setSmootherTargets (const BlockParameters&, bool parametersMoved);
 
     /** Puts every filter memory, follower, gain, hold and smoother of the renderer back as
-        preparation leaves them, for the current parameters; the coefficient sets and the sizes
+        preparation leaves them, for the given parameters; the coefficient sets and the sizes
         stay. Neither allocates nor waits, so the audio thread may call it. */
-    void resetRenderState() noexcept;
+    void resetRenderState (const BlockParameters&) noexcept;
+
+    /** What the coefficient builder designs from: the sample rate and the slow smoothers as they
+        stand. Preparation asks for it once the smoothers are seeded, and every block after
+        moving them (updateCoefficientInputs). */
+    CoefficientInputs builderInputsFromSmoothers() const noexcept;
 
     //==============================================================================
     // A/B slots (state/)
@@ -557,6 +579,8 @@ private:
     void readParameterSnapshot (BlockSettings&);
     /** Works out limiterReleaseCoefficient again when the clip mode or the sample rate moved. */
     void updateLimiterRelease (int clipMode) noexcept;
+    /** Works out limiterReleaseCoefficient for the clip mode at the current sample rate. */
+    void setLimiterRelease (int clipMode) noexcept;
     /** Steps TAPE's switch over numSamples for its amount and sets tapeSwitchAmount. */
     void stepTapeSwitch (float tape, int numSamples) noexcept;
     void fillBlockValues (BlockSettings&);

@@ -28,36 +28,34 @@ void HalQuorvelAudioProcessor::CoeffBuilderThread::run()
     }
 }
 
-void HalQuorvelAudioProcessor::updateCoefficientInputs (float sampleRate, float tapeDrive, float tapeMix, float tubeMix,
-                                                        float punchMix, float warmthAmount) noexcept
+void HalQuorvelAudioProcessor::updateCoefficientInputs (const CoefficientInputs& inputs) noexcept
 {
     // Compared with the last request rather than the last block, so a slow glide still asks
     // for a new design every 0.001.
     const auto& last = lastRequestedInputs;
     constexpr auto amountTolerance = 0.001f;
 
-    const auto changed = differsBeyond (sampleRate, last.sampleRate, 0.000001f) ||
-                         differsBeyond (tapeDrive, last.tapeDrive, amountTolerance) ||
-                         differsBeyond (tapeMix, last.tapeMix, amountTolerance) ||
-                         differsBeyond (tubeMix, last.tubeMix, amountTolerance) ||
-                         differsBeyond (punchMix, last.punchMix, amountTolerance) ||
-                         differsBeyond (warmthAmount, last.warmthAmount, amountTolerance);
+    const auto changed = differsBeyond (inputs.sampleRate, last.sampleRate, 0.000001f) ||
+                         differsBeyond (inputs.tapeDrive, last.tapeDrive, amountTolerance) ||
+                         differsBeyond (inputs.tapeMix, last.tapeMix, amountTolerance) ||
+                         differsBeyond (inputs.tubeMix, last.tubeMix, amountTolerance) ||
+                         differsBeyond (inputs.punchMix, last.punchMix, amountTolerance) ||
+                         differsBeyond (inputs.warmthAmount, last.warmthAmount, amountTolerance);
 
     if (!changed)
         return;
 
-    lastRequestedInputs = {sampleRate, tapeDrive, tapeMix, tubeMix, punchMix, warmthAmount};
-    requestCoefficientRebuild (sampleRate, tapeDrive, tapeMix, tubeMix, punchMix, warmthAmount);
+    lastRequestedInputs = inputs;
+    requestCoefficientRebuild (inputs);
 }
 
-void HalQuorvelAudioProcessor::requestCoefficientRebuild (float sampleRate, float tapeDrive, float tapeMix,
-                                                          float tubeMix, float punchMix, float warmthAmount) noexcept
+void HalQuorvelAudioProcessor::requestCoefficientRebuild (const CoefficientInputs& inputs) noexcept
 {
     ++lastRequestSerial;
 
     {
         const juce::SpinLock::ScopedLockType lock (coefficientInputLock);
-        coefficientInputs = {sampleRate, tapeDrive, tapeMix, tubeMix, punchMix, warmthAmount};
+        coefficientInputs = inputs;
         coefficientInputSerial = lastRequestSerial;
     }
 

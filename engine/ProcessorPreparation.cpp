@@ -4,6 +4,7 @@
 #include "engine/ParameterMappings.h"
 #include "engine/dsp/ControlFunctions.h"
 #include "engine/dsp/Decibels.h"
+#include "engine/render/CutFilterCorner.h"
 
 #include <algorithm>
 
@@ -15,13 +16,6 @@ using ID = ParameterIds::Index;
 double usableSampleRate (double sampleRate) noexcept
 {
     return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : HalQuorvelAudioProcessor::fallbackSampleRate;
-}
-
-/** A cut corner the state-variable filters can take: 10 Hz up to 0.49 of the sample rate. */
-float clampCutCorner (float frequency, double sampleRate) noexcept
-{
-    const auto highest = 0.49f * (float) sampleRate;
-    return juce::jlimit (juce::jmin (10.0f, highest), highest, frequency);
 }
 
 /** Gives a bank its first set and sizes each filter's state for it now, so that the first block
@@ -45,34 +39,30 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     const auto numChannels = juce::jmax (0, getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec{currentSampleRate, (juce::uint32) maxBlockSize, (juce::uint32) numChannels};
 
-    prepareFilterBanks (spec);
+    // Everything below is designed and seeded from this one snapshot, as a block would be.
+    const auto parameters = readCurrentParameters();
+
+    prepareFilterBanks (spec, parameters);
 
     dryBuffer.setSize (numChannels, maxBlockSize, false, false, true);
 
     for (auto& buffer : blockBuffers)
         buffer.resize ((size_t) maxBlockSize);
 
-    // The renderer would grow these in its next block; a block after a re-preparation for longer
-    // blocks must not allocate any more than the blocks before it.
+    // Sized here for the longest block, as the block buffers are: no block allocates.
     for (auto& scratch : scratchBuffers)
         ensureScratchSize (scratch, maxBlockSize);
 
     assignInitialCoefficients();
     prepareTapeState (numChannels);
     prepareFetAndLimiterState (numChannels);
-    resetRenderState();
+    resetRenderState (parameters);
     autoGainBuffer.resize ((size_t) maxBlockSize);
 
-    const auto tape = readRawParameter (ID::tapeMixIndex) / 100.0f;
-    lastRequestedInputs = {(float) currentSampleRate,
-                           tapeDriveFor (tape),
-                           tape,
-                           readRawParameter (ID::tubeMixIndex) / 100.0f,
-                           readRawParameter (ID::sslMixIndex) / 100.0f,
-                           readRawParameter (ID::neveMixIndex) / 100.0f};
-
-    const auto& r = lastRequestedInputs;
-    requestCoefficientRebuild (r.sampleRate, r.tapeDrive, r.tapeMix, r.tubeMix, r.punchMix, r.warmthAmount);
+    // The builder's first design is for the seeded slow smoothers, through the function every
+    // block asks with: the first block finds nothing to ask for.
+    lastRequestedInputs = builderInputsFromSmoothers();
+    requestCoefficientRebuild (lastRequestedInputs);
 
     // Bundles asked for before this request were designed for what preparation has replaced: the
     // renderer drops them. The banks hold the initial sets until this request is answered.
@@ -80,17 +70,34 @@ void HalQuorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     appliedRequestSerial = lastRequestSerial - 1;
 }
 
-void HalQuorvelAudioProcessor::prepareFilterBanks (const juce::dsp::ProcessSpec& spec)
+BlockParameters HalQuorvelAudioProcessor::readCurrentParameters() const noexcept
+{
+    BlockParameters parameters;
+
+    for (size_t i = 0; i < parameters.parameters.size(); ++i)
+        parameters.parameters[i] = readRawParameter ((ID) i);
+
+    parameters.deriveFromParameters();
+    return parameters;
+}
+
+void HalQuorvelAudioProcessor::prepareFilterBanks (const juce::dsp::ProcessSpec& spec,
+                                                   const BlockParameters& parameters)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
-    const auto fs = spec.sampleRate;
     const auto numChannels = (int) spec.numChannels;
-    const auto mode = choiceIndex (readRawParameter (ID::cleanModeIndex));
 
-    prepareCutFilterBank (inputHighPass, Type::highpass, inputHighPassQ (mode),
-                          clampCutCorner (lowCutCornerFrequency (readRawParameter (ID::lowCutFreqIndex)), fs), spec);
-    prepareCutFilterBank (inputLowPass, Type::lowpass, 0.707f,
-                          clampCutCorner (highCutCornerFrequency (readRawParameter (ID::highCutFreqIndex)), fs), spec);
+    // The corners and the resonance the smoothers are seeded with (the targets of their rows),
+    // limited as a block limits them.
+    const auto highest = CutFilterCorner::highestFor (spec.sampleRate);
+    const auto corner = [&] (LinearSmoother HalQuorvelAudioProcessor::*smoother)
+    { return CutFilterCorner::limit (parameterSmoothedTarget (smoother, parameters), highest); };
+
+    prepareCutFilterBank (inputHighPass, Type::highpass,
+                          parameterSmoothedTarget (&HalQuorvelAudioProcessor::inputHpfQSmooth, parameters),
+                          corner (&HalQuorvelAudioProcessor::lowCutFreqSmooth), spec);
+    prepareCutFilterBank (inputLowPass, Type::lowpass, 0.707f, corner (&HalQuorvelAudioProcessor::highCutFreqSmooth),
+                          spec);
 
     for (auto* bank :
          {&tiltBrightLowShelf, &tiltBrightHighShelf, &tiltDarkLowShelf, &tiltDarkHighShelf, &clarityBrightShelf,
@@ -99,9 +106,9 @@ void HalQuorvelAudioProcessor::prepareFilterBanks (const juce::dsp::ProcessSpec&
         prepareFilterBank (*bank, numChannels);
 
     prepareCutFilterBank (outputHighPass, Type::highpass, 0.707f,
-                          clampCutCorner (lowCutCornerFrequency (readRawParameter (ID::outputHpfIndex)), fs), spec);
-    prepareCutFilterBank (outputLowPass, Type::lowpass, 0.707f,
-                          clampCutCorner (highCutCornerFrequency (readRawParameter (ID::outputLpfIndex)), fs), spec);
+                          corner (&HalQuorvelAudioProcessor::outputHpfFreqSmooth), spec);
+    prepareCutFilterBank (outputLowPass, Type::lowpass, 0.707f, corner (&HalQuorvelAudioProcessor::outputLpfFreqSmooth),
+                          spec);
 
     prepareFilterBank (depthShelf, numChannels);
 
@@ -207,7 +214,7 @@ void HalQuorvelAudioProcessor::prepareFetAndLimiterState (int numChannels)
     limiterGain.resize (channels);
 }
 
-void HalQuorvelAudioProcessor::resetRenderState() noexcept
+void HalQuorvelAudioProcessor::resetRenderState (const BlockParameters& parameters) noexcept
 {
     for (auto* bank : {&inputHighPass, &inputLowPass, &outputHighPass, &outputLowPass})
         for (auto& filter : *bank)
@@ -243,7 +250,8 @@ void HalQuorvelAudioProcessor::resetRenderState() noexcept
     stageHold = {};
     stageHold.tone = toneHold;
 
-    prepareSmoothers();
+    sampleRateConstants = SampleRateConstants::at (currentSampleRate);
+    seedSmoothers (parameters);
 
     // The smoothers start from new targets: the next block sets them all again.
     blockParameterCache.valid = false;
@@ -252,41 +260,38 @@ void HalQuorvelAudioProcessor::resetRenderState() noexcept
     lastDepthGain = notANumber;
     lastDepthSampleRate = 0.0;
 
-    autoGainState.reset (currentSampleRate, readRawParameter (ID::inputGainIndex),
-                         readRawParameter (ID::autoGainOnIndex) > 0.5f);
-}
-
-void HalQuorvelAudioProcessor::prepareSmoothers()
-{
-    BlockParameters parameters;
-
-    for (size_t i = 0; i < parameters.parameters.size(); ++i)
-        parameters.parameters[i] = readRawParameter ((ID) i);
-
-    parameters.deriveFromParameters();
-    sampleRateConstants = SampleRateConstants::at (currentSampleRate);
-    seedSmoothers (parameters);
+    autoGainState.reset (currentSampleRate, parameters.parameter (ID::inputGainIndex), parameters.autoGainOn);
 }
 
 void HalQuorvelAudioProcessor::seedSmoothers (const BlockParameters& parameters)
 {
-    // The targets some rows read from the processor, for these parameters.
-    lastReleaseSampleRate = 0.0;
-    updateLimiterRelease (parameters.clipMode);
+    // What the per-block rows read, worked out afresh for these parameters.
+    setLimiterRelease (parameters.clipMode);
     tapeActive = false;
     tapeHoldSamples = 0;
     stepTapeSwitch (parameters.tape, 0);
 
-    const auto seed = [&] (const SmoothedValue& row)
+    const auto seed = [&] (const auto& row, float target)
     {
         auto& smoother = this->*row.smoother;
         smoother.reset (currentSampleRate, row.rampSeconds);
-        smoother.setCurrentAndTargetValue (row.target (*this, parameters));
+        smoother.setCurrentAndTargetValue (target);
     };
 
-    for (const auto& row : smoothedValues)
-        seed (row);
+    for (const auto& row : parameterSmoothedValues)
+        seed (row, row.target (parameters));
 
-    for (const auto& row : switchedSmoothedValues)
-        seed (row);
+    for (const auto& row : perBlockSmoothedValues)
+        seed (row, row.target (*this));
+}
+
+float HalQuorvelAudioProcessor::parameterSmoothedTarget (LinearSmoother HalQuorvelAudioProcessor::*smoother,
+                                                         const BlockParameters& parameters) noexcept
+{
+    for (const auto& row : parameterSmoothedValues)
+        if (row.smoother == smoother)
+            return row.target (parameters);
+
+    jassertfalse; // not a smoother of the parameter table
+    return 0.0f;
 }

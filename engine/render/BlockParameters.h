@@ -93,13 +93,12 @@ struct SampleRateConstants
     /** How long a stage keeps running after its amount reached zero. */
     static constexpr double stageHoldSeconds = 0.023;
 
-    double sampleRate = 0.0;
     int tapeHoldLength = 1;
     int stageHoldLength = 1;
 
     static SampleRateConstants at (double sampleRate) noexcept
     {
-        return {sampleRate, lengthOf (tapeHoldSeconds, sampleRate), lengthOf (stageHoldSeconds, sampleRate)};
+        return {lengthOf (tapeHoldSeconds, sampleRate), lengthOf (stageHoldSeconds, sampleRate)};
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/dsp/FiniteSamples.h"
 #include "engine/render/BlockSettings.h"
+#include "engine/render/CutFilterCorner.h"
 
 #include <cmath>
 #include <cstdint>
@@ -77,7 +78,7 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     jassert (n <= maxBlockSize);
 
     block.sampleRate = fs;
-    block.maxCutFrequency = (float) (0.49 * fs);
+    block.maxCutFrequency = CutFilterCorner::highestFor (fs);
 
     // Texture settings, read once.
     block.textureOn = v3Enabled.load();
@@ -127,10 +128,7 @@ bool HalQuorvelAudioProcessor::setUpBlock (juce::AudioBuffer<float>& buffer, Blo
     computeDriveAndMakeUp (block);
 
     // Ask for new coefficient sets when one of the builder's inputs has moved.
-    updateCoefficientInputs (
-        (float) fs, tapeDriveSlow.getCurrentValue(), tapeMixSlow.getCurrentValue(), tubeMixSlow.getCurrentValue(),
-        punchMixSlow.getCurrentValue(),
-        BlockSettings::warmthAmountFor (cleanWeightSmooth.getCurrentValue(), warmthMixSlow.getCurrentValue()));
+    updateCoefficientInputs (builderInputsFromSmoothers());
 
     // Per-block bookkeeping of the automatic gain and the TAPE drift.
     detectAutoGainChanges (block);
@@ -168,11 +166,24 @@ void HalQuorvelAudioProcessor::readParameterSnapshot (BlockSettings& block)
     cache.valid = true;
 }
 
+CoefficientInputs HalQuorvelAudioProcessor::builderInputsFromSmoothers() const noexcept
+{
+    return {(float) currentSampleRate,
+            tapeDriveSlow.getCurrentValue(),
+            tapeMixSlow.getCurrentValue(),
+            tubeMixSlow.getCurrentValue(),
+            punchMixSlow.getCurrentValue(),
+            BlockSettings::warmthAmountFor (cleanWeightSmooth.getCurrentValue(), warmthMixSlow.getCurrentValue())};
+}
+
 void HalQuorvelAudioProcessor::updateLimiterRelease (int clipMode) noexcept
 {
-    if (clipMode == lastClipMode && std::abs (currentSampleRate - lastReleaseSampleRate) <= 0.5)
-        return;
+    if (clipMode != lastClipMode || std::abs (currentSampleRate - lastReleaseSampleRate) > 0.5)
+        setLimiterRelease (clipMode);
+}
 
+void HalQuorvelAudioProcessor::setLimiterRelease (int clipMode) noexcept
+{
     limiterReleaseCoefficient = clipReleaseCoefficient (clipMode, currentSampleRate);
     lastClipMode = clipMode;
     lastReleaseSampleRate = currentSampleRate;

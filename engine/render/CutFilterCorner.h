@@ -31,5 +31,8 @@ struct CutFilterCorner
         return cornerHz < lowestHz ? lowestHz : (cornerHz > highestHz ? highestHz : cornerHz);
     }
 
+    /** The highest corner at a sample rate: 0.49 of it. */
+    static float highestFor (double sampleRate) noexcept { return (float) (0.49 * sampleRate); }
+
     static constexpr float lowestHz = 10.0f;
 };

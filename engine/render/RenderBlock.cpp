@@ -118,7 +118,8 @@ void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buf
     // infinity in a filter's memory or a follower would stay there for good. In the filters it
     // shows in the output sooner or later; the automatic gain's followers are looked at
     // themselves, since the gain it then holds is finite. Either way the renderer starts again
-    // from the state preparation leaves, and a block that came out non-finite is silenced.
+    // from the state preparation leaves for this block's parameters, and a block that came out
+    // non-finite is silenced.
     if (outputIsFinite && autoGainState.isFinite())
         return;
 
@@ -131,5 +132,5 @@ void HalQuorvelAudioProcessor::restartIfNotFinite (juce::AudioBuffer<float>& buf
         }
     }
 
-    resetRenderState();
+    resetRenderState (block);
 }

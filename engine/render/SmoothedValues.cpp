@@ -1,11 +1,14 @@
 // The renderer's smoothed values, each described once: its smoother, its ramp time and how its
-// target follows from a parameter snapshot. Preparation snaps every smoother to the target of the
-// parameters it finds (seedSmoothers, ProcessorPreparation.cpp); a block's set-up sets the same
-// targets from its snapshot (setSmootherTargets). A smoother seeded from anything else would
-// glide in the first block after every preparation and every restart, which the engine's tests
-// look for.
+// target follows from a parameter snapshot, or from the processor's state for the few whose
+// target reads something the renderer steps in every block. Preparation snaps every smoother to
+// the target of the parameters it finds (seedSmoothers, ProcessorPreparation.cpp); a block's
+// set-up sets the same targets from its snapshot (setSmootherTargets). A smoother seeded from
+// anything else would glide in the first block after every preparation and every restart, which
+// the engine's tests look for.
 
 #include "engine/render/BlockSettings.h"
+
+#include <iterator>
 
 namespace
 {
@@ -39,98 +42,94 @@ constexpr double builderInputRampSeconds = (double) 0.09f;
 float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
 
 float percent (const Parameters& b, ID::Index index) noexcept { return b.parameter (index) / 100.0f; }
-} // namespace
 
-const HalQuorvelAudioProcessor::SmoothedValue HalQuorvelAudioProcessor::smoothedValues[] = {
+const P::SmoothedValue<Parameters> parameterRows[] = {
     {"inputGain", &P::inputGainSmooth, gainRampSeconds,
-     [] (const P&, const Parameters& b) { return decibelsToGain (b.parameter (ID::inputGainIndex)); }},
+     [] (const Parameters& b) { return decibelsToGain (b.parameter (ID::inputGainIndex)); }},
     {"outputGain", &P::outputGainSmooth, gainRampSeconds,
-     [] (const P&, const Parameters& b) { return decibelsToGain (b.parameter (ID::outputGainIndex)); }},
-    {"depth", &P::depthSmooth, gainRampSeconds,
-     [] (const P&, const Parameters& b) { return b.parameter (ID::depthGainIndex); }},
-    {"tone", &P::toneSmooth, gainRampSeconds,
-     [] (const P&, const Parameters& b) { return b.parameter (ID::toneTiltIndex); }},
+     [] (const Parameters& b) { return decibelsToGain (b.parameter (ID::outputGainIndex)); }},
+    {"depth", &P::depthSmooth, gainRampSeconds, [] (const Parameters& b) { return b.parameter (ID::depthGainIndex); }},
+    {"tone", &P::toneSmooth, gainRampSeconds, [] (const Parameters& b) { return b.parameter (ID::toneTiltIndex); }},
 
     {"lowCutFreq", &P::lowCutFreqSmooth, lowCutCornerRampSeconds,
-     [] (const P&, const Parameters& b) { return lowCutCornerFrequency (b.lowCut); }},
+     [] (const Parameters& b) { return lowCutCornerFrequency (b.lowCut); }},
     {"highCutFreq", &P::highCutFreqSmooth, highCutCornerRampSeconds,
-     [] (const P&, const Parameters& b) { return highCutCornerFrequency (b.highCut); }},
+     [] (const Parameters& b) { return highCutCornerFrequency (b.highCut); }},
     {"outputHpfFreq", &P::outputHpfFreqSmooth, lowCutCornerRampSeconds,
-     [] (const P&, const Parameters& b) { return lowCutCornerFrequency (b.outputLowCut); }},
+     [] (const Parameters& b) { return lowCutCornerFrequency (b.outputLowCut); }},
     {"outputLpfFreq", &P::outputLpfFreqSmooth, highCutCornerRampSeconds,
-     [] (const P&, const Parameters& b) { return highCutCornerFrequency (b.outputHighCut); }},
+     [] (const Parameters& b) { return highCutCornerFrequency (b.outputHighCut); }},
     {"lowCutOn", &P::lowCutOnSmooth, lowCutSwitchRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (isLowCutActive (b.lowCut)); }},
+     [] (const Parameters& b) { return onOff (isLowCutActive (b.lowCut)); }},
     {"highCutOn", &P::highCutOnSmooth, highCutSwitchRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (isHighCutActive (b.highCut)); }},
+     [] (const Parameters& b) { return onOff (isHighCutActive (b.highCut)); }},
     {"outputHpfOn", &P::outputHpfOnSmooth, lowCutSwitchRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (isLowCutActive (b.outputLowCut)); }},
+     [] (const Parameters& b) { return onOff (isLowCutActive (b.outputLowCut)); }},
     {"outputLpfOn", &P::outputLpfOnSmooth, highCutSwitchRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (isHighCutActive (b.outputHighCut)); }},
+     [] (const Parameters& b) { return onOff (isHighCutActive (b.outputHighCut)); }},
 
     {"globalMix", &P::globalMixSmooth, mixRampSeconds,
-     [] (const P&, const Parameters& b) { return percent (b, ID::globalMixIndex); }},
+     [] (const Parameters& b) { return percent (b, ID::globalMixIndex); }},
     {"bypassGain", &P::bypassGainSmooth, bypassRampSeconds,
-     [] (const P&, const Parameters& b) { return b.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f; }},
+     [] (const Parameters& b) { return b.parameter (ID::bypassOnIndex) > 0.5f ? 0.0f : 1.0f; }},
 
     {"satTrim", &P::satTrimSmooth, saturationTrimRampSeconds,
-     [] (const P&, const Parameters& b)
+     [] (const Parameters& b)
      { return quorSaturationTrimDb * b.selected.quor + quorterSaturationTrimDb * b.selected.quorter; }},
-    {"quorWeight", &P::quorWeightSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b) { return b.selected.quor; }},
+    {"quorWeight", &P::quorWeightSmooth, modeRampSeconds, [] (const Parameters& b) { return b.selected.quor; }},
     {"quorterWeight", &P::quorterWeightSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b) { return b.selected.quorter; }},
-    {"cleanWeight", &P::cleanWeightSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b) { return b.selected.clean; }},
-    {"inputHpfQ", &P::inputHpfQSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b) { return inputHighPassQ (b.mode); }},
+     [] (const Parameters& b) { return b.selected.quorter; }},
+    {"cleanWeight", &P::cleanWeightSmooth, modeRampSeconds, [] (const Parameters& b) { return b.selected.clean; }},
+    {"inputHpfQ", &P::inputHpfQSmooth, modeRampSeconds, [] (const Parameters& b) { return inputHighPassQ (b.mode); }},
     {"inputTrim", &P::inputTrimSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b)
+     [] (const Parameters& b)
      { return quorterInputTrimDb * b.selected.quorter + cleanInputTrimDb * b.selected.clean; }},
     {"outputTrim", &P::outputTrimSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b)
+     [] (const Parameters& b)
      {
          return quorOutputTrimDb * b.selected.quor + quorterOutputTrimDb * b.selected.quorter +
                 cleanOutputTrimDb * b.selected.clean;
      }},
     {"limiterOn", &P::limiterOnSmooth, modeRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (b.clipMode != ModeIndex::clipOff); }},
-    // Worked out by updateLimiterRelease, which looks at the clip mode and the sample rate.
-    {"limiterRelease", &P::limiterReleaseSmooth, modeRampSeconds,
-     [] (const P& p, const Parameters&) { return p.limiterReleaseCoefficient; }},
+     [] (const Parameters& b) { return onOff (b.clipMode != ModeIndex::clipOff); }},
 
-    {"tubeMix", &P::tubeMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.tube; }},
-    {"tapeMix", &P::tapeMixSmooth, tapeRampSeconds, [] (const P&, const Parameters& b) { return b.tape; }},
-    {"fetMix", &P::fetMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.fet; }},
-    {"punchMix", &P::punchMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.punch; }},
-    {"quorMix", &P::quorMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.quor; }},
-    {"warmthMix", &P::warmthMixSmooth, mixRampSeconds, [] (const P&, const Parameters& b) { return b.warmth; }},
+    {"tubeMix", &P::tubeMixSmooth, mixRampSeconds, [] (const Parameters& b) { return b.tube; }},
+    {"tapeMix", &P::tapeMixSmooth, tapeRampSeconds, [] (const Parameters& b) { return b.tape; }},
+    {"fetMix", &P::fetMixSmooth, mixRampSeconds, [] (const Parameters& b) { return b.fet; }},
+    {"punchMix", &P::punchMixSmooth, mixRampSeconds, [] (const Parameters& b) { return b.punch; }},
+    {"quorMix", &P::quorMixSmooth, mixRampSeconds, [] (const Parameters& b) { return b.quor; }},
+    {"warmthMix", &P::warmthMixSmooth, mixRampSeconds, [] (const Parameters& b) { return b.warmth; }},
     {"clarityWeight", &P::clarityWeightSmooth, mixRampSeconds,
-     [] (const P&, const Parameters& b) { return onOff (b.parameter (ID::clarityOnIndex) > 0.5f); }},
+     [] (const Parameters& b) { return onOff (b.parameter (ID::clarityOnIndex) > 0.5f); }},
 
     {"tapeDriveSlow", &P::tapeDriveSlow, builderInputRampSeconds,
-     [] (const P&, const Parameters& b) { return tapeDriveFor (b.tape); }},
-    {"tapeMixSlow", &P::tapeMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.tape; }},
-    {"tubeMixSlow", &P::tubeMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.tube; }},
-    {"punchMixSlow", &P::punchMixSlow, builderInputRampSeconds, [] (const P&, const Parameters& b) { return b.punch; }},
-    {"warmthMixSlow", &P::warmthMixSlow, builderInputRampSeconds,
-     [] (const P&, const Parameters& b) { return b.warmth; }},
+     [] (const Parameters& b) { return tapeDriveFor (b.tape); }},
+    {"tapeMixSlow", &P::tapeMixSlow, builderInputRampSeconds, [] (const Parameters& b) { return b.tape; }},
+    {"tubeMixSlow", &P::tubeMixSlow, builderInputRampSeconds, [] (const Parameters& b) { return b.tube; }},
+    {"punchMixSlow", &P::punchMixSlow, builderInputRampSeconds, [] (const Parameters& b) { return b.punch; }},
+    {"warmthMixSlow", &P::warmthMixSlow, builderInputRampSeconds, [] (const Parameters& b) { return b.warmth; }},
 };
 
-const HalQuorvelAudioProcessor::SmoothedValue HalQuorvelAudioProcessor::switchedSmoothedValues[] = {
+const P::SmoothedValue<P> perBlockRows[] = {
     // What TAPE works with: its amount while its switch is on (stepTapeSwitch), else 0.
-    {"effectiveTape", &P::effectiveTapeSmooth, tapeRampSeconds,
-     [] (const P& p, const Parameters&) { return p.tapeSwitchAmount; }},
+    {"effectiveTape", &P::effectiveTapeSmooth, tapeRampSeconds, [] (const P& p) { return p.tapeSwitchAmount; }},
+    // Worked out by updateLimiterRelease from the clip mode and the sample rate.
+    {"limiterRelease", &P::limiterReleaseSmooth, modeRampSeconds,
+     [] (const P& p) { return p.limiterReleaseCoefficient; }},
 };
+} // namespace
+
+const P::SmoothedValueTable<BlockParameters> P::parameterSmoothedValues{parameterRows, std::size (parameterRows)};
+const P::SmoothedValueTable<P> P::perBlockSmoothedValues{perBlockRows, std::size (perBlockRows)};
 
 void HalQuorvelAudioProcessor::setSmootherTargets (const BlockParameters& parameters, bool parametersMoved)
 {
     // A smoother ignores a target it already has, so the rows that follow the parameters alone
     // are set again only when one has moved.
     if (parametersMoved)
-        for (const auto& row : smoothedValues)
-            (this->*row.smoother).setTargetValue (row.target (*this, parameters));
+        for (const auto& row : parameterSmoothedValues)
+            (this->*row.smoother).setTargetValue (row.target (parameters));
 
-    for (const auto& row : switchedSmoothedValues)
-        (this->*row.smoother).setTargetValue (row.target (*this, parameters));
+    for (const auto& row : perBlockSmoothedValues)
+        (this->*row.smoother).setTargetValue (row.target (*this));
 }

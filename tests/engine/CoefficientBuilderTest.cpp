@@ -154,8 +154,7 @@ TEST (CoefficientBuilder, RequestsOnlyWhenAnInputMovedBeyondItsTolerance)
     processor.prepareToPlay (48000.0, 256);
 
     const auto base = inputs (48000.0f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f);
-    processor.updateCoefficientInputs (base.sampleRate, base.tapeDrive, base.tapeMix, base.tubeMix, base.punchMix,
-                                       base.warmthAmount);
+    processor.updateCoefficientInputs (base);
     ASSERT_TRUE (sameInputs (processor.lastRequestedInputs, base));
 
     constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -185,11 +184,9 @@ TEST (CoefficientBuilder, RequestsOnlyWhenAnInputMovedBeyondItsTolerance)
     {
         SCOPED_TRACE (step.what);
         const auto before = processor.lastRequestedInputs;
-        const auto& in = step.in;
-        processor.updateCoefficientInputs (in.sampleRate, in.tapeDrive, in.tapeMix, in.tubeMix, in.punchMix,
-                                           in.warmthAmount);
+        processor.updateCoefficientInputs (step.in);
 
-        EXPECT_TRUE (sameInputs (processor.lastRequestedInputs, step.requests ? in : before));
+        EXPECT_TRUE (sameInputs (processor.lastRequestedInputs, step.requests ? step.in : before));
         EXPECT_TRUE (sameInputs (copyOfBuilderInputs (processor), processor.lastRequestedInputs));
     }
 }
@@ -294,11 +291,11 @@ TEST (CoefficientBuilder, RequestsFromABusyAudioThreadEndInTheLastRequestedDesig
             {
                 processor.applyPendingCoefficients();
                 const auto punch = (float) (block % 1000) / 1000.0f;
-                processor.updateCoefficientInputs (48000.0f, 0.5f, 0.25f, 0.5f, punch, 0.1f);
+                processor.updateCoefficientInputs (inputs (48000.0f, 0.5f, 0.25f, 0.5f, punch, 0.1f));
                 std::this_thread::yield();
             }
 
-            processor.updateCoefficientInputs (48000.0f, 0.5f, 0.25f, 0.5f, 0.75f, 0.1f);
+            processor.updateCoefficientInputs (inputs (48000.0f, 0.5f, 0.25f, 0.5f, 0.75f, 0.1f));
         });
     audio.join();
 

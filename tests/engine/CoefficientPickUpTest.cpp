@@ -1,6 +1,6 @@
-// Which coefficient sets a block picks up: offline bounces that null against each other and
-// against a builder that answers at once, no set designed for a sample rate the host has left,
-// and a depth shelf that the first block does not replace.
+// Which coefficient sets a block picks up: offline bounces that null against each other, against
+// a builder that answers at once and across host block sizes, no set designed for a sample rate
+// the host has left, and a depth shelf that the first block does not replace.
 
 #include "RenderHarness.h"
 #include "engine/EngineTestHelpers.h"
@@ -92,6 +92,39 @@ TEST (CoefficientPickUp, OfflineBouncesAreIdenticalAndEqualAnInstantBuilder)
             const auto offline = bounce (session, Builder::backgroundOffline);
             EXPECT_TRUE (buffersAreIdentical (offline, reference))
                 << "run " << run << " differs by up to " << largestDifference (offline, reference);
+        }
+    }
+}
+
+// The first blocks after a preparation use the filters preparation asked for, whatever their
+// length: an offline render of steady settings from a fresh preparation is the same for host
+// blocks of 512 and of 64 samples. WARMTH's filters follow its working amount, which CLEAN
+// lowers.
+TEST (CoefficientPickUp, AFreshOfflineRenderIsTheSameForLongAndShortHostBlocks)
+{
+    for (const auto sampleRate : {48000.0, 96000.0})
+    {
+        for (const auto mode : {0.0f, 1.0f, 2.0f})
+        {
+            for (const auto warmth : {50.0f, 100.0f})
+            {
+                SCOPED_TRACE (juce::String (sampleRate) + " Hz, mode " + juce::String (mode) + ", WARMTH " +
+                              juce::String (warmth));
+
+                auto render = [&] (int blockSize)
+                {
+                    RenderHarness harness (2, sampleRate, blockSize, Builder::backgroundOffline);
+                    harness.set (ID::cleanMode, mode);
+                    harness.set (ID::neveMix, warmth);
+                    harness.prepare();
+                    return harness.rendered (harness.sine (50.0f, 0.5f, 4096));
+                };
+
+                const auto longBlocks = render (512);
+                const auto shortBlocks = render (64);
+                EXPECT_TRUE (buffersAreIdentical (longBlocks, shortBlocks))
+                    << "they differ by up to " << largestDifference (longBlocks, shortBlocks);
+            }
         }
     }
 }

@@ -80,6 +80,23 @@ TEST (Preparation, SmoothersStartAtTheCurrentParameterValues)
     EXPECT_FLOAT_EQ (processor.limiterReleaseCoefficient, (float) std::exp (-1.0 / (48000.0 * 0.15)));
 }
 
+// Every preparation works the limiter release out for its own rate, whatever rate came before
+// and however close (rates below 1 Hz count as 1 Hz in the release).
+TEST (Preparation, LimiterReleaseFollowsEveryPreparation)
+{
+    Processor processor;
+    setParameter (processor, "clipMode", 2.0f);
+
+    for (const auto rate : {48000.0, 0.4, 2.0, 2.3, 96000.0, 96000.0})
+    {
+        SCOPED_TRACE (rate);
+        processor.prepareToPlay (rate, 256);
+        EXPECT_EQ (processor.limiterReleaseCoefficient, clipReleaseCoefficient (2, rate));
+        EXPECT_EQ (processor.limiterReleaseSmooth.getCurrentValue(), processor.limiterReleaseCoefficient);
+        EXPECT_EQ (processor.lastReleaseSampleRate, rate);
+    }
+}
+
 TEST (Preparation, ModeSetsWeightsTrimsAndInputQ)
 {
     struct Case

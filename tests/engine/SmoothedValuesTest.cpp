@@ -1,5 +1,7 @@
-// Preparation seeds every smoother at the target the first block sets; a seed that drifted from
-// its target would glide for tens of milliseconds after every preparation and every restart.
+// Preparation seeds every smoother at the target the first block sets, and asks the coefficient
+// builder for what the first block would ask; a seed that drifted from its target would glide for
+// tens of milliseconds after every preparation and every restart, and a request that differed
+// would have the first blocks rendered with filters designed for other amounts.
 
 #include "engine/EngineTestHelpers.h"
 #include "engine/ParameterIds.h"
@@ -60,7 +62,16 @@ std::vector<Setting> settingsToSeed()
     };
 
     for (const auto mode : {0.0f, 1.0f, 2.0f})
+    {
         settings.push_back ({"mode " + std::to_string ((int) mode), {{ID::cleanMode, mode}, {ID::fetMix, 40.0f}}});
+        // Every flavour whose filters the coefficient builder designs.
+        settings.push_back ({"mode " + std::to_string ((int) mode) + " with WARMTH, TUBE, PUNCH and TAPE",
+                             {{ID::cleanMode, mode},
+                              {ID::neveMix, 50.0f},
+                              {ID::tubeMix, 40.0f},
+                              {ID::sslMix, 30.0f},
+                              {ID::tapeMix, 20.0f}}});
+    }
 
     for (const auto clipMode : {0.0f, 1.0f, 2.0f})
         settings.push_back ({"clip mode " + std::to_string ((int) clipMode), {{ID::clipMode, clipMode}}});
@@ -73,23 +84,28 @@ std::vector<Setting> settingsToSeed()
 }
 } // namespace
 
-TEST (SmoothedValues, EverySmootherIsInTheTablesOnce)
+TEST (SmoothedValues, EverySmootherIsInTheTablesOnceUnderItsName)
 {
     for (const auto& c : everySmoother())
     {
-        int rows = 0;
+        std::vector<std::string> names;
+        const auto look = [&] (const auto& table)
+        {
+            for (const auto& row : table)
+                if (row.smoother == c.smoother)
+                    names.emplace_back (row.name);
+        };
 
-        for (const auto& row : Processor::smoothedValues)
-            rows += row.smoother == c.smoother ? 1 : 0;
-
-        for (const auto& row : Processor::switchedSmoothedValues)
-            rows += row.smoother == c.smoother ? 1 : 0;
-
-        EXPECT_EQ (rows, 1) << c.name;
+        look (Processor::parameterSmoothedValues);
+        look (Processor::perBlockSmoothedValues);
+        EXPECT_EQ (names, std::vector<std::string> ({c.name})) << c.name;
     }
+
+    EXPECT_EQ (Processor::parameterSmoothedValues.size + Processor::perBlockSmoothedValues.size,
+               everySmoother().size());
 }
 
-TEST (SmoothedValues, NoSmootherRampsAfterPreparationOrARestart)
+TEST (SmoothedValues, NoSmootherRampsAndNoRequestAfterPreparationOrARestart)
 {
     for (const auto numChannels : {2, 1})
     {
@@ -106,8 +122,10 @@ TEST (SmoothedValues, NoSmootherRampsAfterPreparationOrARestart)
             auto& processor = harness.getProcessor();
             const auto music = harness.sine (220.0f, 0.5f, 256);
 
+            auto serial = processor.lastRequestSerial;
             harness.rendered (music);
             EXPECT_EQ (rampingSmoothers (processor), "") << "after preparation";
+            EXPECT_EQ (processor.lastRequestSerial, serial) << "the first block asked the builder for new sets";
 
             // A follower that is not finite restarts the renderer at the end of its block, from
             // the state preparation leaves.
@@ -116,8 +134,10 @@ TEST (SmoothedValues, NoSmootherRampsAfterPreparationOrARestart)
             ASSERT_FALSE (processor.blockParameterCache.valid) << "the block did not restart the renderer";
             ASSERT_TRUE (processor.autoGainState.isFinite());
 
+            serial = processor.lastRequestSerial;
             harness.rendered (music);
             EXPECT_EQ (rampingSmoothers (processor), "") << "after the restart";
+            EXPECT_EQ (processor.lastRequestSerial, serial) << "the first block after the restart asked for new sets";
         }
     }
 }
