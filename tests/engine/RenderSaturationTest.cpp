@@ -80,7 +80,8 @@ TEST (RenderSaturation, QuorClampsItsCurveInputButNotItsDryPart)
         return renderSteady (harness, harness.signal (4096, [level] (int) { return level; })).getSample (0, 4000);
     };
 
-    const auto wet = quarticTanhCurve (quorCurveDrive (driveCurve (0.5f)) * 1.0f) * 1.1220185f * decibelsToGain (-3.0f);
+    // QUOR's drive map: 6 g + 1 for its drive value g.
+    const auto wet = quarticTanhCurve ((6.0f * driveCurve (0.5f) + 1.0f) * 1.0f) * 1.1220185f * decibelsToGain (-3.0f);
     const auto expectedAt = [&] (float x) { return (0.5f * wet + 0.5f * x) * outputTrim; };
 
     for (const auto level : {1.0f, 1.5f, 3.0f})
