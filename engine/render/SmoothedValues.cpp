@@ -130,6 +130,14 @@ void HalQuorvelAudioProcessor::setSmootherTargets (const BlockParameters& parame
         for (const auto& row : parameterSmoothedValues)
             (this->*row.smoother).setTargetValue (row.target (parameters));
 
+    // These are set in every block, and in nearly every block to the target they have: a target
+    // equal to the one it has is passed by before the smoother's tolerant comparison.
     for (const auto& row : perBlockSmoothedValues)
-        (this->*row.smoother).setTargetValue (row.target (*this));
+    {
+        auto& smoother = this->*row.smoother;
+        const auto target = row.target (*this);
+
+        if (target != smoother.getTargetValue())
+            smoother.setTargetValue (target);
+    }
 }
